@@ -1,0 +1,1 @@
+#include "SimBus.h"
