@@ -1,0 +1,5 @@
+#include "Panely.h"
+
+void RegistrujVsechnyPanely()
+{
+}
