@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 using Byte = std::uint8_t;
@@ -40,9 +43,66 @@ struct TZprava {
     TPole16 Prijato{};
 };
 
-// Milliseconds of the day, 0 .. 86'399'999 (local time). Used for the time stamps.
+// Milliseconds of the day, 0 .. 86'399'999 (local time). Used for the time stamps only:
+// waits and timeouts run on the monotonic clock (see MonoCas below).
 Cardinal CasMs();
 // Milliseconds since a CasMs() stamp, correct across midnight.
 Cardinal UplynuloMs(Cardinal start);
+// The same with the current time given (now is limited to 86'400'000).
+Cardinal UplynuloMs(Cardinal start, Cardinal now);
 // Baud list index of the search form to baud rate (0 = 600 ... 9 = 230400; others 9600).
 Cardinal IndexNaBaud(Cardinal index);
+
+// Monotonic clock for every wait and timeout of the transports.
+using MonoHodiny = std::chrono::steady_clock;
+using MonoCas = MonoHodiny::time_point;
+// Whole milliseconds and tenths of a millisecond from a monotonic stamp until now.
+Cardinal UplynuloMsMono(MonoCas start);
+Cardinal UplynuloDesetinMsMono(MonoCas start);
+
+// ---- Error texts -------------------------------------------------------------------------
+
+// Common texts of the codes 0-13 ("OK" ... "File access error").
+constexpr Cardinal PocetSpolecnychTextu = 14;
+extern const char* const SpolecneTexty[PocetSpolecnychTextu];
+// Text for a code outside a transport's tables.
+extern const char* const NeznamyKodText;        // "Unknown error code"
+// The facade's text for an interface index without a transport.
+extern const char* const NeznamyKodFasadyText;  // "neznámý chybový kód"
+
+// ErrText of a transport with the code block starting at base: 0-13 the common texts,
+// base .. base+12 the common texts 0-12, base+13 .. the transport's own texts in order,
+// anything else "Unknown error code". Every returned text is a constant.
+const char* TextChyby(Cardinal kod, Cardinal baze, std::span<const char* const> vlastni);
+
+// ---- Diagnostics -------------------------------------------------------------------------
+
+// The diagnostics every transport keeps of its transactions. A transport's Send calls
+// Zacatek before its own work and Konec after it.
+struct TDiagnostika {
+    static constexpr std::size_t PocetZaznamu = 200;
+
+    Cardinal Diag_CelkemSend = 0;   // transactions started
+    Cardinal Diag_SendSek = 0;      // kept 0
+    Cardinal Diag_SendSek1 = 0;     // counted together with Diag_CelkemSend
+    Cardinal Diag_CelkemChyb = 0;   // transactions that ended with a nonzero status
+    double Diag_Chybovost = 0.0;    // Diag_CelkemChyb / Diag_CelkemSend x 100
+    TZprava Diag_AktualniZ;         // the current (last) transaction
+    std::array<TZprava, PocetZaznamu> Diag_PosledniZ{};  // the last 200, newest first
+    std::array<TZprava, PocetZaznamu> Diag_ChyboveZ{};   // the last 200 failed, newest first
+
+    // Monotonic start of the current transaction, for the durations the transport reports.
+    MonoCas ZacatekMono{};
+
+    // Numbers the transaction, stamps its date, time and CasMs, copies request bytes 0-7.
+    void Zacatek(const Byte* pozadavek);
+    // Records the outcome (durations in tenths of a millisecond; buffer: the reply
+    // buffer, bytes 0-15 are kept, nullptr keeps zeros) and files the record.
+    void Konec(Cardinal status, Cardinal statusR, Cardinal opak, Cardinal doba485,
+               Cardinal dobaRoz, const Byte* buffer);
+    // Tenths of a millisecond since Zacatek.
+    Cardinal DobaDesetinMs() const { return UplynuloDesetinMsMono(ZacatekMono); }
+};
+
+// Current local date and time as text (locale formats), for CasSpusteni.
+std::string DatumCasText();
