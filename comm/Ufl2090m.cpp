@@ -1,0 +1,197 @@
+#include "Ufl2090m.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+using namespace Ufl2090m;
+
+namespace {
+
+constexpr Cardinal Baze = 700;
+constexpr Cardinal ChybaAlokace = 710;
+constexpr Cardinal ChybaParametru = 711;
+constexpr Cardinal ChybaHandle = 712;
+constexpr Cardinal ChybaBrany = 713;       // the gateway or the network failed
+constexpr Cardinal ChybaOvladace = 716;    // the Modbus TCP layer did not start
+
+const char* const VlastniTexty[] = {"Gateway access error", "Network access error", "File access error",
+                                    "ModbusTCP driver init error"};
+
+constexpr std::size_t MaxDelkaAdresy = 255;
+
+// Modbus exception "gateway target device failed to respond": the module is silent.
+constexpr Byte VyjimkaCilNeodpovida = 11;
+
+TData* Zaznam(THandle h) { return reinterpret_cast<TData*>(h); }
+
+// The caller's NUL-terminated UTF-16 address text as our own ASCII copy; characters that
+// an address cannot hold become '?', so that they fail on use, not here.
+std::string kopieAdresy(std::uintptr_t p)
+{
+    std::string s;
+    const auto* t = reinterpret_cast<const char16_t*>(p);
+    for (std::size_t i = 0; t[i] != 0 && i < MaxDelkaAdresy; ++i)
+        s += t[i] < 0x80 ? static_cast<char>(t[i]) : '?';
+    return s;
+}
+
+int naInt(Cardinal v) { return v > static_cast<Cardinal>(INT_MAX) ? INT_MAX : static_cast<int>(v); }
+
+} // namespace
+
+TData::TData()
+{
+    TypFW.fill(' ');
+    TypFPGA.fill(' ');
+    TypKarty.fill(' ');
+    VyrCislo.fill(' ');
+}
+
+Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
+{
+    if (!handle)
+        return ChybaHandle;
+    if (!par)
+        return ChybaParametru;
+    TData* d = new (std::nothrow) TData;
+    if (!d) {
+        *handle = 0;
+        return ChybaAlokace;
+    }
+    d->Par = *par;
+    if (d->Par[0] != 0)
+        d->Par_IP = kopieAdresy(d->Par[0]);
+    if (d->Par_IP.empty()) {
+        delete d;
+        *handle = 0;
+        return ChybaParametru;
+    }
+    d->Par_Port = static_cast<Cardinal>(d->Par[1]);
+    d->Par_Timeout = static_cast<Cardinal>(d->Par[2]);
+
+    d->Otevreno = 1;
+    d->CasSpusteni = DatumCasText();
+    TMBTCP_CFG cfg;
+    MBTCP_Vychozi(cfg);
+    cfg.LAN.ServerIP = d->Par_IP;
+    cfg.LAN.ServerPort = static_cast<int>(d->Par_Port & 0xFFFF);
+    cfg.LAN.VerzeIP = 0;
+    cfg.LAN.ConnectTimeout = naInt(d->Par_Timeout);
+    cfg.LAN.ReadTimeout = naInt(d->Par_Timeout);
+    cfg.LAN.Opakovani = 1;
+    cfg.LOG.RichEdit = nullptr;
+    cfg.LOG.JmenoSouboru.clear();
+    cfg.LOG.Filtr = 0;
+    if (MBTCP_Init(&d->MBTCP, cfg) != 0) {
+        MBTCP_Done(&d->MBTCP);
+        delete d;
+        *handle = 0;
+        return ChybaOvladace;
+    }
+    d->Handle = reinterpret_cast<THandle>(d);
+    d->Status = 0;
+    *handle = d->Handle;
+    return 0;
+}
+
+Cardinal Fl2090m_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
+{
+    TData* d = Zaznam(handle);
+    if (!d)
+        return ChybaHandle;
+    switch (baud) {
+    case 2400: case 4800: case 9600: case 19200: case 38400: case 57600: case 115200:
+        break;
+    default:
+        return 1;
+    }
+    if (timeout < 1 || timeout > 10000 || opakovani > 15)
+        return 2;
+    d->Baud = baud;
+    d->Timeout = timeout;
+    d->Opakovani = opakovani;
+    return 0;
+}
+
+Cardinal Fl2090m_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
+{
+    const TData* d = Zaznam(handle);
+    if (!d)
+        return ChybaHandle;
+    if (baud)
+        *baud = d->Baud;
+    if (timeout)
+        *timeout = d->Timeout;
+    if (opakovani)
+        *opakovani = d->Opakovani;
+    return 0;
+}
+
+Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status)
+{
+    TData* d = Zaznam(handle);
+    if (!d)
+        return ChybaHandle;
+    if (!ramec || !buffer)
+        return ChybaParametru;
+
+    d->ZpravaID = d->MBTCP.ED.MBAP_ID;
+    d->Diag.Zacatek(ramec);
+    std::fill_n(buffer, 100, Byte{0});
+    Cardinal stavModulu = 0;
+
+    d->MBTCP.ED.SlaveID = ramec[0];
+    auto r = std::make_unique<TMBTCP_Linqo2>();
+    std::copy_n(ramec, 8, r->Dotaz.begin());
+    r->DelkaDotazu = 8;
+    const int vrstva = MBTCP_Linqo2(&d->MBTCP, r.get());
+
+    Cardinal vysledek;
+    if (vrstva == KMTCP_Neuplne || (vrstva == KMTCP_Vyjimka && r->ErrCode == VyjimkaCilNeodpovida))
+        vysledek = 4;   // the module did not answer behind the gateway
+    else if (vrstva != 0)
+        vysledek = ChybaBrany;
+    else if (r->DelkaOdpovedi < 8)
+        vysledek = 5;
+    else
+        vysledek = 0;
+
+    if (vysledek == 0) {
+        // Only bytes that the reply frame holds are taken; the rest of the 16 stay 0.
+        const std::size_t m = std::min<std::size_t>(r->DelkaOdpovedi, DelkaOdpovedi);
+        stavModulu = r->Odpoved[3];
+        for (std::size_t i = 4; i < 20 && i < m; ++i)
+            buffer[i - 4] = r->Odpoved[i];
+    }
+
+    d->DobaUDP = d->Diag.DobaDesetinMs();
+    d->Diag.Konec(vysledek, stavModulu, 0, 0, d->DobaUDP, buffer);
+    if (statusR)
+        *statusR = stavModulu;
+    if (status)
+        *status = vysledek;
+    return 0;
+}
+
+Cardinal Fl2090m_Done(THandle* handle)
+{
+    if (!handle || *handle == 0)
+        return ChybaHandle;
+    TData* d = Zaznam(*handle);
+    MBTCP_Done(&d->MBTCP);
+    d->Index = 0;
+    d->TypFW.fill(' ');
+    d->Otevreno = 0;
+    delete d;
+    *handle = 0;
+    return 0;
+}
+
+const char* Fl2090m_ErrText(Cardinal kod)
+{
+    return TextChyby(kod, Baze, VlastniTexty);
+}
+
+const TTransport Fl2090m_Transport = {Fl2090m_Init, Fl2090m_SetConfig, Fl2090m_GetConfig,
+                                      Fl2090m_Send, Fl2090m_Done, Fl2090m_ErrText};

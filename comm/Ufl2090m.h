@@ -1,0 +1,61 @@
+// Transport of interfaces 4 (FL-2090M LAN converter) and 5 (any Modbus TCP gateway): each
+// module request travels as one Linqo-2 frame in Modbus function 0x45 through the Modbus TCP
+// request layer; the gateway passes it to the module and returns the module's reply.
+// Baud rate, timeout and repeats are stored and reported only: the bus side belongs to the
+// gateway. Error block 700-716.
+#pragma once
+
+#include <string>
+
+#include "M_ModbusTCP.h"
+#include "Txxx090.h"
+
+namespace Ufl2090m {
+
+using TPole16B = TPole16;
+
+// State of one open interface; the handle is its address.
+struct TData {
+    Cardinal VerzeDLL = 300;
+    Cardinal Index = 0;
+    Cardinal Baud = 9600;
+    Cardinal Timeout = 200;
+    Cardinal Opakovani = 2;
+    TPole16B TypFW;
+    TPole16B TypFPGA;
+    TPole16B TypKarty;
+    TPole16B VyrCislo;
+    THandle Handle = 0;
+    Cardinal Otevreno = 0;
+    Cardinal Status = 0;
+    std::string CasSpusteni;
+
+    Cardinal ZpravaID = 0;     // Modbus TCP transaction identifier of the latest request
+    Cardinal DobaUDP = 0;      // duration of the latest Send, tenths of a millisecond
+    bool PrijatoLAN = false;
+    std::string OdpovedLAN;
+    TPar Par{};
+    std::string Par_IP;        // own copy of the gateway's address text
+    Cardinal Par_Port = 0;
+    Cardinal Par_Timeout = 0;  // connect and read timeout, ms
+    TMBTCP MBTCP;
+
+    TDiagnostika Diag;
+
+    TData();
+};
+
+// Reply frame bytes the transport keeps of one answer.
+constexpr std::size_t DelkaOdpovedi = 256;
+
+} // namespace Ufl2090m
+
+Cardinal Fl2090m_Init(THandle* handle, const TPar* par);
+Cardinal Fl2090m_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani);
+Cardinal Fl2090m_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani);
+// Gives the transaction status through status and returns 0 (712 for a nil handle).
+Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status);
+Cardinal Fl2090m_Done(THandle* handle);
+const char* Fl2090m_ErrText(Cardinal kod);
+
+extern const TTransport Fl2090m_Transport;

@@ -1,0 +1,71 @@
+// Transport of interface 3: the FL-2090 / FL-2090U LAN converter over UDP.
+// Each module request goes to the converter as one line of hexadecimal text (marker
+// "[LINQO2]", message number, baud index, timeout, repeats, the 8 request bytes, checksum);
+// the converter performs the bus transaction and answers with one line holding the outcome,
+// the module's status byte and the reply data. Error block 400-415.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <string>
+
+#include "Txxx090.h"
+
+namespace Ufl2090u {
+
+// The UDP client: one socket, the converter's address resolved on first use.
+struct TUdpKlient {
+    int fd = -1;
+    sockaddr_in adresa{};
+    bool adresaOK = false;
+};
+
+// State of one open converter; the handle is its address.
+struct TData {
+    Cardinal VerzeDLL = 300;
+    Cardinal Index = 0;          // stays 0: there is no device handle
+    Cardinal Baud = 9600;
+    Cardinal Timeout = 200;      // module reply timeout, ms (travels with every request)
+    Cardinal Opakovani = 2;      // repeats on the bus (the converter repeats)
+    TPole16 TypFW;               // converter type and version, e.g. "FL-2090U v. 1.02"
+    TPole16 TypFPGA;
+    TPole16 TypKarty;
+    TPole16 VyrCislo;
+    THandle Handle = 0;
+    Cardinal Otevreno = 0;
+    Cardinal Status = 0;
+    std::string CasSpusteni;
+
+    Cardinal ZpravaID = 0;       // message number of the next request
+    Cardinal DobaUDP = 0;        // duration of the last exchange
+    bool PrijatoLAN = false;
+    std::string OdpovedLAN;
+    TPar Par{};
+    std::string Par_IP;          // own copy of the converter's address text
+    Cardinal Par_Port = 0;
+    Cardinal Par_Timeout = 0;    // ms to wait for an answer
+
+    TDiagnostika Diag;
+    TUdpKlient IdUDPClient1;
+
+    TData();
+};
+
+// Request text of one transaction (42 characters, without the line end and padding).
+std::string TextPozadavku(Cardinal zpravaID, Cardinal baud, Cardinal timeout, Cardinal opakovani,
+                          const Byte* pozadavek);
+// A text as it goes on the wire: CR LF, NUL padding to a multiple of 4 (cut to 100), one NUL.
+std::string RamecDatagramu(const std::string& text);
+// The converter's baud index (600 -> 0 ... 460800 -> 10; any other rate 4).
+Byte IndexBaud(Cardinal baud);
+
+} // namespace Ufl2090u
+
+Cardinal Fl2090u_Init(THandle* handle, const TPar* par);
+Cardinal Fl2090u_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani);
+Cardinal Fl2090u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani);
+Cardinal Fl2090u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status);
+Cardinal Fl2090u_Done(THandle* handle);
+const char* Fl2090u_ErrText(Cardinal kod);
+
+extern const TTransport Fl2090u_Transport;
