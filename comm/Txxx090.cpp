@@ -1,4 +1,6 @@
 #include "Txxx090.h"
+#include "Ufl2090m.h"
+#include "Ufl2090u.h"
 
 namespace {
 
@@ -10,9 +12,9 @@ const TTransport* Transport(Byte rozhrani)
     case 0: return nullptr;
     case 1: return nullptr;
     case 2: return nullptr;
-    case 3: return nullptr;
-    case 4: return nullptr;
-    case 5: return nullptr;
+    case 3: return &Fl2090u_Transport;
+    case 4: return &Fl2090m_Transport;
+    case 5: return &Fl2090m_Transport;
     case 6: return nullptr;
     case 7: return nullptr;
     default: return nullptr;
