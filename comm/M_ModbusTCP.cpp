@@ -103,13 +103,14 @@ int MBTCP_Linqo2(TMBTCP* mb, TMBTCP_Linqo2* r)
     mb->ED.ErrCode = M->ErrCode;
     mb->ED.Status = static_cast<Cardinal>(vysledek);
 
-    // The reply frame's length comes from the network: it never reaches past the bytes the
-    // reply carries (nor the record).
+    // The reply frame's length comes from the network: a length that claims more bytes than
+    // the reply carries describes no frame, and nothing is copied beyond what arrived.
     if (vysledek == 0 && M->OdpovedPocet >= 10) {
         const Cardinal m = (Cardinal(M->Odpoved[8]) << 8) | M->Odpoved[9];
-        const Cardinal k = std::min<Cardinal>({m, M->OdpovedPocet - 10, Cardinal(r->Odpoved.size())});
-        std::memcpy(r->Odpoved.data(), M->Odpoved.data() + 10, k);
-        r->DelkaOdpovedi = static_cast<Word>(k);
+        if (m <= M->OdpovedPocet - 10 && m <= r->Odpoved.size()) {
+            std::memcpy(r->Odpoved.data(), M->Odpoved.data() + 10, m);
+            r->DelkaOdpovedi = static_cast<Word>(m);
+        }
     }
     r->Status = M->Status;
     r->ErrCode = M->ErrCode;
