@@ -4,28 +4,18 @@
 // libraries) put a Bus behind each interface.
 #pragma once
 
+#include "SimFrame.h"
+#include "SimModule.h"
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace flsim {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// CRC-16/MODBUS (init 0xFFFF, poly 0xA001 reflected, no final xor).
-std::uint16_t crc16(const std::uint8_t* data, std::size_t n);
-inline std::uint16_t crc16(const Bytes& b) { return crc16(b.data(), b.size()); }
-// Appends the CRC, low byte first.
-void appendCrc(Bytes& frame);
-
-// Request and reply lengths (before the CRC / with the CRC) by command, as on the line.
-std::size_t requestLength(std::uint8_t command);   // 8, 264 (0xCD), 520 (0xCF)
-std::size_t replyLength(std::uint8_t command);     // 10, 22 (0xCA), 266 (0xCC), 522 (0xCE)
-
-class Module;
 
 // What goes back on the line for one request.
 struct Reply {
@@ -42,18 +32,41 @@ public:
 
     // Adds a module; the bus owns it. Returns it for further set-up.
     Module& add(std::unique_ptr<Module> module);
+    // Adds the model registered for the type text (a plain Module when none is).
+    Module& add(std::uint8_t address, const std::string& type, const std::string& version);
     // The module answering at an address, or nullptr.
     Module* module(std::uint8_t address);
     std::vector<Module*> modules();
 
-    // Offers one complete Linqo-2 request frame (with CRC) to the bus.
+    // The answer of the module at the request's address; silence when none is there.
+    Answer answer(const Request& request);
+
+    // Offers one complete Linqo-2 request frame (with CRC) to the bus. A frame with a wrong
+    // CRC or length is not heard by any module.
     Reply transact(const Bytes& requestFrame);
     // The same for a bare 8-byte request (converters add the CRC themselves).
     Reply transactRequest(const std::uint8_t request[8]);
+    // One complete Modbus RTU frame with function 0x45 (with CRC); the reply in the same framing.
+    Reply transactModbus(const Bytes& modbusFrame);
+
+    // Every request the bus heard, answered or not (thread-safe).
+    struct LogEntry {
+        Request request;
+        bool answered = false;
+        std::chrono::steady_clock::time_point when;
+    };
+    std::vector<LogEntry> log() const;
+    std::size_t logSize() const;
+    void clearLog();
+    // Waits until the log holds at least n entries; false on timeout.
+    bool waitForLog(std::size_t n, int timeoutMs) const;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Module>> modules_;
+    mutable std::mutex logMutex_;
+    mutable std::condition_variable logChanged_;
+    std::vector<LogEntry> log_;
 };
 
 } // namespace flsim
