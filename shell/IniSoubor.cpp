@@ -1,25 +1,348 @@
 #include "IniSoubor.h"
 
-// Provisional bodies; filled in step by step.
-QString DekodujText(const QByteArray& data) { return QString::fromUtf8(data); }
-QByteArray KodujText(const QString& text, TKodovani) { return text.toUtf8(); }
-bool UlozTextovySoubor(const QString&, const QStringList&, TKodovani) { return false; }
-TIniSoubor::TNacteni TIniSoubor::Nacti(const QString&) { return TNacteni::NelzeCist; }
-void TIniSoubor::NastavText(const QString&) {}
-QString TIniSoubor::Text() const { return {}; }
-bool TIniSoubor::Uloz(const QString&, TKodovani) const { return false; }
-bool TIniSoubor::ExistujeSekce(const QString&) const { return false; }
-bool TIniSoubor::ExistujeKlic(const QString&, const QString&) const { return false; }
-QStringList TIniSoubor::Sekce() const { return {}; }
-QStringList TIniSoubor::Klice(const QString&) const { return {}; }
-QString TIniSoubor::CtiText(const QString&, const QString&, const QString& vychozi) const { return vychozi; }
-std::int32_t TIniSoubor::CtiInteger(const QString&, const QString&, std::int32_t vychozi) const { return vychozi; }
-std::uint32_t TIniSoubor::CtiCardinal(const QString&, const QString&, std::uint32_t vychozi) const { return vychozi; }
-double TIniSoubor::CtiReal(const QString&, const QString&, double vychozi) const { return vychozi; }
-bool TIniSoubor::CtiBool(const QString&, const QString&, bool vychozi) const { return vychozi; }
-void TIniSoubor::ZapisText(const QString&, const QString&, const QString&) {}
-void TIniSoubor::ZapisInteger(const QString&, const QString&, std::int64_t) {}
-void TIniSoubor::ZapisReal(const QString&, const QString&, double) {}
-void TIniSoubor::ZapisBool(const QString&, const QString&, bool) {}
-void TIniSoubor::SmazSekci(const QString&) {}
-void TIniSoubor::SmazKlic(const QString&, const QString&) {}
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char* const JmenoCp1250 = "windows-1250";
+
+// Optional sign and decimal digits, nothing else; false when out of the 64-bit range.
+bool CeleCislo(const QString& text, qint64& vysledek)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool zaporne = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        zaporne = t[i] == u'-';
+        ++i;
+    }
+    if (i >= t.size())
+        return false;
+    qint64 hodnota = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        if (hodnota > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return false;
+        hodnota = hodnota * 10 + (c - u'0');
+    }
+    vysledek = zaporne ? -hodnota : hodnota;
+    return true;
+}
+
+// A value or name written into the file must stay on its line.
+QString JedenRadek(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return t.trimmed();
+}
+
+bool Stejne(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString DekodujText(const QByteArray& data)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(data);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1250(JmenoCp1250);
+    if (cp1250.isValid())
+        return cp1250(data);
+    return QString::fromLatin1(data);
+}
+
+QByteArray KodujText(const QString& text, TKodovani kodovani)
+{
+    if (kodovani == TKodovani::Utf8)
+        return text.toUtf8();
+    QStringEncoder cp1250(JmenoCp1250);
+    if (!cp1250.isValid())
+        return text.toLatin1();
+    return cp1250(text);
+}
+
+bool UlozTextovySoubor(const QString& cesta, const QStringList& radky, TKodovani kodovani)
+{
+    QString text;
+    for (const QString& r : radky) {
+        text += r;
+        text += QStringLiteral("\r\n");
+    }
+    const QByteArray data = KodujText(text, kodovani);
+    QSaveFile soubor(cesta);
+    if (!soubor.open(QIODevice::WriteOnly))
+        return false;
+    if (soubor.write(data) != data.size()) {
+        soubor.cancelWriting();
+        return false;
+    }
+    return soubor.commit();
+}
+
+TIniSoubor::TRadek TIniSoubor::Rozeber(const QString& radek)
+{
+    TRadek r;
+    r.Text = radek;
+    const QString t = radek.trimmed();
+    if (t.startsWith(u'[')) {
+        const qsizetype konec = t.indexOf(u']');
+        r.JeSekce = true;
+        r.Sekce = (konec < 0 ? t.mid(1) : t.mid(1, konec - 1)).trimmed();
+        return r;
+    }
+    if (t.startsWith(u';') || t.startsWith(u'#'))
+        return r;
+    const qsizetype rovnitko = t.indexOf(u'=');
+    if (rovnitko <= 0)
+        return r;
+    r.Klic = t.left(rovnitko).trimmed();
+    if (r.Klic.isEmpty())
+        return r;
+    r.JeKlic = true;
+    r.Hodnota = t.mid(rovnitko + 1).trimmed();
+    return r;
+}
+
+TIniSoubor::TNacteni TIniSoubor::Nacti(const QString& cesta)
+{
+    m_radky.clear();
+    QFile soubor(cesta);
+    if (!soubor.exists())
+        return TNacteni::Chybi;
+    if (!soubor.open(QIODevice::ReadOnly))
+        return TNacteni::NelzeCist;
+    const QByteArray data = soubor.readAll();
+    if (soubor.error() != QFileDevice::NoError)
+        return TNacteni::NelzeCist;
+    NastavText(DekodujText(data));
+    return TNacteni::Nacteno;
+}
+
+void TIniSoubor::NastavText(const QString& text)
+{
+    m_radky.clear();
+    qsizetype zacatek = 0;
+    const qsizetype n = text.size();
+    while (zacatek < n) {
+        qsizetype i = zacatek;
+        while (i < n && text[i] != u'\r' && text[i] != u'\n')
+            ++i;
+        m_radky.append(Rozeber(text.mid(zacatek, i - zacatek)));
+        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        zacatek = i + 1;
+    }
+}
+
+QString TIniSoubor::Text() const
+{
+    QString text;
+    for (const TRadek& r : m_radky) {
+        text += r.Text;
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool TIniSoubor::Uloz(const QString& cesta, TKodovani kodovani) const
+{
+    QStringList radky;
+    radky.reserve(m_radky.size());
+    for (const TRadek& r : m_radky)
+        radky.append(r.Text);
+    return UlozTextovySoubor(cesta, radky, kodovani);
+}
+
+int TIniSoubor::NajdiSekci(const QString& sekce) const
+{
+    for (int i = 0; i < m_radky.size(); ++i)
+        if (m_radky[i].JeSekce && Stejne(m_radky[i].Sekce, sekce))
+            return i;
+    return -1;
+}
+
+int TIniSoubor::KonecSekce(int hlavicka) const
+{
+    int i = hlavicka + 1;
+    while (i < m_radky.size() && !m_radky[i].JeSekce)
+        ++i;
+    return i;
+}
+
+int TIniSoubor::NajdiKlic(const QString& sekce, const QString& klic) const
+{
+    const int h = NajdiSekci(sekce);
+    if (h < 0)
+        return -1;
+    const int konec = KonecSekce(h);
+    for (int i = h + 1; i < konec; ++i)
+        if (m_radky[i].JeKlic && Stejne(m_radky[i].Klic, klic))
+            return i;
+    return -1;
+}
+
+bool TIniSoubor::ExistujeSekce(const QString& sekce) const
+{
+    return NajdiSekci(sekce) >= 0;
+}
+
+bool TIniSoubor::ExistujeKlic(const QString& sekce, const QString& klic) const
+{
+    return NajdiKlic(sekce, klic) >= 0;
+}
+
+QStringList TIniSoubor::Sekce() const
+{
+    QStringList jmena;
+    for (const TRadek& r : m_radky)
+        if (r.JeSekce && !jmena.contains(r.Sekce, Qt::CaseInsensitive))
+            jmena.append(r.Sekce);
+    return jmena;
+}
+
+QStringList TIniSoubor::Klice(const QString& sekce) const
+{
+    QStringList jmena;
+    const int h = NajdiSekci(sekce);
+    if (h < 0)
+        return jmena;
+    const int konec = KonecSekce(h);
+    for (int i = h + 1; i < konec; ++i)
+        if (m_radky[i].JeKlic && !jmena.contains(m_radky[i].Klic, Qt::CaseInsensitive))
+            jmena.append(m_radky[i].Klic);
+    return jmena;
+}
+
+QString TIniSoubor::CtiText(const QString& sekce, const QString& klic, const QString& vychozi) const
+{
+    const int i = NajdiKlic(sekce, klic);
+    return i < 0 ? vychozi : m_radky[i].Hodnota;
+}
+
+std::int32_t TIniSoubor::CtiInteger(const QString& sekce, const QString& klic, std::int32_t vychozi) const
+{
+    const int i = NajdiKlic(sekce, klic);
+    qint64 v = 0;
+    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v) || v < std::numeric_limits<std::int32_t>::min()
+        || v > std::numeric_limits<std::int32_t>::max())
+        return vychozi;
+    return std::int32_t(v);
+}
+
+std::uint32_t TIniSoubor::CtiCardinal(const QString& sekce, const QString& klic, std::uint32_t vychozi) const
+{
+    const int i = NajdiKlic(sekce, klic);
+    qint64 v = 0;
+    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v) || v < std::numeric_limits<std::int32_t>::min()
+        || v > std::numeric_limits<std::uint32_t>::max())
+        return vychozi;
+    return std::uint32_t(v);
+}
+
+double TIniSoubor::CtiReal(const QString& sekce, const QString& klic, double vychozi) const
+{
+    const int i = NajdiKlic(sekce, klic);
+    if (i < 0)
+        return vychozi;
+    QString t = m_radky[i].Hodnota;
+    if (t.contains(u'.') && t.contains(u','))
+        return vychozi;
+    t.replace(u',', u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = c.toDouble(t, &ok);
+    return ok && std::isfinite(v) ? v : vychozi;
+}
+
+bool TIniSoubor::CtiBool(const QString& sekce, const QString& klic, bool vychozi) const
+{
+    const int i = NajdiKlic(sekce, klic);
+    qint64 v = 0;
+    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v))
+        return vychozi;
+    return v != 0;
+}
+
+void TIniSoubor::ZapisText(const QString& sekce, const QString& klic, const QString& hodnota)
+{
+    const QString s = JedenRadek(sekce);
+    const QString k = JedenRadek(klic);
+    const QString h = JedenRadek(hodnota);
+    if (k.isEmpty())
+        return;
+
+    const int i = NajdiKlic(s, k);
+    if (i >= 0) {
+        TRadek& r = m_radky[i];
+        if (r.Hodnota == h)
+            return;
+        // Keep the line's key and its spacing around "=", replace only the value.
+        const qsizetype rovnitko = r.Text.indexOf(u'=');
+        QString novy = r.Text.left(rovnitko + 1);
+        if (rovnitko + 1 < r.Text.size() && r.Text[rovnitko + 1] == u' ')
+            novy += u' ';
+        r = Rozeber(novy + h);
+        return;
+    }
+
+    const TRadek radek = Rozeber(k + m_oddelovac + h);
+    const int hlavicka = NajdiSekci(s);
+    if (hlavicka < 0) {
+        if (!m_radky.isEmpty() && !m_radky.last().Text.trimmed().isEmpty())
+            m_radky.append(Rozeber(QString()));
+        m_radky.append(Rozeber(u'[' + s + u']'));
+        m_radky.append(radek);
+        return;
+    }
+    // After the section's last line that is not blank.
+    int za = hlavicka + 1;
+    const int konec = KonecSekce(hlavicka);
+    for (int j = hlavicka + 1; j < konec; ++j)
+        if (!m_radky[j].Text.trimmed().isEmpty())
+            za = j + 1;
+    m_radky.insert(za, radek);
+}
+
+void TIniSoubor::ZapisInteger(const QString& sekce, const QString& klic, std::int64_t hodnota)
+{
+    ZapisText(sekce, klic, QString::number(hodnota));
+}
+
+void TIniSoubor::ZapisReal(const QString& sekce, const QString& klic, double hodnota)
+{
+    ZapisText(sekce, klic, QLocale::c().toString(hodnota, 'g', QLocale::FloatingPointShortest));
+}
+
+void TIniSoubor::ZapisBool(const QString& sekce, const QString& klic, bool hodnota)
+{
+    ZapisText(sekce, klic, hodnota ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniSoubor::SmazSekci(const QString& sekce)
+{
+    for (int h = NajdiSekci(sekce); h >= 0; h = NajdiSekci(sekce))
+        m_radky.remove(h, KonecSekce(h) - h);
+}
+
+void TIniSoubor::SmazKlic(const QString& sekce, const QString& klic)
+{
+    for (int i = NajdiKlic(sekce, klic); i >= 0; i = NajdiKlic(sekce, klic))
+        m_radky.removeAt(i);
+}
