@@ -18,7 +18,7 @@ inline Responder busResponder(Bus& bus)
     return [&bus](const Bytes& frame) { return bus.transact(frame); };
 }
 
-// CRC-16/MODBUS appended low byte first (the carriers' own copy).
+// The bytes with their CRC-16/MODBUS appended, low byte first.
 Bytes withCrc(const std::uint8_t* data, std::size_t n);
 
 // What a converter makes of the bytes that came back on the line for a request: the
