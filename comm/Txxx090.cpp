@@ -2,6 +2,9 @@
 #include "Ufl2090m.h"
 #include "Ufl2090u.h"
 
+#include "Ucom090.h"
+#include "Umcom090.h"
+
 namespace {
 
 // The transport of an interface index, or nullptr when the index has none.
@@ -9,8 +12,8 @@ namespace {
 const TTransport* Transport(Byte rozhrani)
 {
     switch (rozhrani) {
-    case 0: return nullptr;
-    case 1: return nullptr;
+    case 0: return &Com090_Transport;
+    case 1: return &MCom090_Transport;
     case 2: return nullptr;
     case 3: return &Fl2090u_Transport;
     case 4: return &Fl2090m_Transport;
