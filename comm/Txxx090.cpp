@@ -1,8 +1,8 @@
 #include "Txxx090.h"
-#include "Ufl2090m.h"
-#include "Ufl2090u.h"
 
 #include "Ucom090.h"
+#include "Ufl2090m.h"
+#include "Ufl2090u.h"
 #include "Umcom090.h"
 
 namespace {
