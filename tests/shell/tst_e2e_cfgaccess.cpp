@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(Txxx090_Init(0, &m_handle, &par), Cardinal(0));
         QVERIFY(m_handle != 0);
         // One attempt with a short timeout keeps the silent-module cases quick.
-        QCOMPARE(Txxx090_SetConfig(0, m_handle, 9600, 100, 0), Cardinal(0));
+        QCOMPARE(Txxx090_SetConfig(0, m_handle, 9600, 250, 0), Cardinal(0));
     }
     void cleanupTestCase()
     {
