@@ -76,18 +76,21 @@ Cardinal Prijmi(const TRamcovaniCom& r, TComData& d, const Byte* pozadavek, Byte
     Byte hlavicka[8];
     const std::size_t delkaHlavicky = r.Hlavicka(pozadavek, hlavicka);
 
-    const MonoCas start = MonoHodiny::now();
-    const Cardinal limit = d.Timeout;
+    // The reply must be complete within the timeout; the limit is kept to the microsecond,
+    // so that an attempt without a reply ends right after it.
+    const MonoCas konec = MonoHodiny::now() + std::chrono::milliseconds(d.Timeout);
     std::size_t pozice = 0;  // bytes of the reply matched or stored so far
     bool chybaCteni = false;
     Byte prijate[DelkaLinky];
 
     while (pozice < delka) {
-        const Cardinal uplynulo = UplynuloMsMono(start);
-        if (uplynulo > limit)
+        const MonoCas ted = MonoHodiny::now();
+        if (ted > konec)
             break;
         // Wait at most until just past the limit; bytes are taken as soon as they come.
-        const long n = d.Port.Cti(prijate, sizeof prijate, static_cast<int>(limit - uplynulo + 1));
+        const auto zbyva = std::chrono::duration_cast<std::chrono::microseconds>(konec - ted)
+                           + std::chrono::microseconds(1);
+        const long n = d.Port.Cti(prijate, sizeof prijate, zbyva);
         if (n < 0) {
             chybaCteni = true;
             continue;
@@ -110,7 +113,7 @@ Cardinal Prijmi(const TRamcovaniCom& r, TComData& d, const Byte* pozadavek, Byte
     Cardinal vysledek = 0;
     if (chybaCteni)
         vysledek = r.Baze + KodCteni;
-    else if (UplynuloMsMono(start) > limit || pozice < delka)
+    else if (MonoHodiny::now() > konec || pozice < delka)
         vysledek = 4;
     else if (!KontrolaCRC16(odpoved, delka))
         vysledek = 9;

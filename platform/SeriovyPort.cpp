@@ -179,14 +179,16 @@ long SeriovyPort::Zapis(const std::uint8_t* data, std::size_t n)
     return static_cast<long>(zapsano);
 }
 
-long SeriovyPort::Cti(std::uint8_t* data, std::size_t max, int timeoutMs)
+long SeriovyPort::Cti(std::uint8_t* data, std::size_t max, std::chrono::microseconds cekani)
 {
     if (fd_ < 0) {
         KratkaPauza();
         return -1;
     }
+    const long long us = cekani.count() < 0 ? 0 : cekani.count();
+    const timespec ts{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000) * 1000};
     pollfd p{fd_, POLLIN, 0};
-    const int r = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    const int r = ::ppoll(&p, 1, &ts, nullptr);
     if (r == 0)
         return 0;
     if (r < 0) {

@@ -8,6 +8,7 @@
 // and no device for the other numbers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,11 +49,11 @@ public:
     // Writes all n bytes and waits until they have left. Returns the count written
     // (less than n when the line stopped taking bytes), or -1 when the first write failed.
     long Zapis(const std::uint8_t* data, std::size_t n);
-    // Waits up to timeoutMs for input and reads what has arrived (at most max bytes).
+    // Waits up to the given time for input and reads what has arrived (at most max bytes).
     // Returns the count (> 0), 0 when nothing came in time, or -1 when the read failed;
     // a failure returns only after a pause of about 1 ms, so that a caller that keeps
     // reading a failing device (an adapter pulled out) does not spin.
-    long Cti(std::uint8_t* data, std::size_t max, int timeoutMs);
+    long Cti(std::uint8_t* data, std::size_t max, std::chrono::microseconds cekani);
 
 private:
     int fd_ = -1;
