@@ -131,18 +131,26 @@ void TPtyPartner::Smycka()
             Bytes ramec(prijato.begin(), prijato.begin() + static_cast<long>(delka));
             prijato.erase(prijato.begin(), prijato.begin() + static_cast<long>(delka));
             Odpovidac o;
+            std::size_t index;
             {
                 std::lock_guard z(mutex_);
                 pozadavky_.push_back({ramec, Hodiny::now()});
+                index = pozadavky_.size() - 1;
                 o = odpovidac_;
             }
             if (!o)
                 continue;
+            bool prvni = true;
             for (const TCast& c : o(ramec, cislo)) {
                 if (c.zavritMaster)
                     zavrit_ = true;
                 if (c.prodlevaMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(c.prodlevaMs));
+                if (prvni && !c.data.empty()) {
+                    std::lock_guard z(mutex_);
+                    pozadavky_[index].predOdpovedi = Hodiny::now();
+                    prvni = false;
+                }
                 std::size_t zapsano = 0;
                 while (zapsano < c.data.size()) {
                     const ssize_t w = ::write(fd, c.data.data() + zapsano, c.data.size() - zapsano);

@@ -35,6 +35,7 @@ using TScenar = std::vector<TCast>;
 struct TPrijatyPozadavek {
     Bytes data;            // the whole frame as it arrived
     Hodiny::time_point cas;  // when its last byte was read
+    Hodiny::time_point predOdpovedi{};  // just before the first byte of the reply was written
 };
 
 class TPtyPartner {

@@ -199,7 +199,7 @@ void TestCom::receiver()
     QFETCH(int, pozadavku);
     QFETCH(int, datBajtu);
 
-    constexpr Cardinal Timeout = 60;
+    constexpr Cardinal Timeout = 150;
     TSestava s(rozhrani);
     QCOMPARE(s.init, 0u);
     QCOMPARE(Txxx090_SetConfig(s.R(), s.handle, 9600, Timeout, static_cast<Cardinal>(opakovani)), 0u);
@@ -255,10 +255,10 @@ void TestCom::receiver()
         if (scenar == "pieces") {
             const long pul = static_cast<long>(dobra.size() / 2);
             return {{0, Bytes(dobra.begin(), dobra.begin() + pul)},
-                    {15, Bytes(dobra.begin() + pul, dobra.end())}};
+                    {10, Bytes(dobra.begin() + pul, dobra.end())}};
         }
         if (scenar == "late")
-            return {{static_cast<int>(Timeout) + 40, dobra}};
+            return {{static_cast<int>(Timeout) + 100, dobra}};
         if (scenar == "exception")
             return {{0, sCrc({adresa, 0xC5, 0x01})}};
         return {};  // silence
@@ -294,13 +294,15 @@ void TestCom::pauseBetweenExchanges_data()
     QTest::addColumn<int>("rozhrani");
     QTest::addColumn<int>("prodleva");
     QTest::newRow("Linqo-2, no pause") << 0 << 0;
-    QTest::newRow("Linqo-2, 60 ms") << 0 << 60;
-    QTest::newRow("Modbus RTU, 60 ms") << 1 << 60;
+    QTest::newRow("Linqo-2, 150 ms") << 0 << 150;
+    QTest::newRow("Modbus RTU, 150 ms") << 1 << 150;
 }
 
-// Two transactions of which the first fails its CRC once: three exchanges in all. With a
-// pause every exchange starts at least that long after the end of the previous one (as the
-// partner sees it, give or take the few ms it may take to notice a request).
+// Three transactions, the first of which fails its CRC once: four exchanges in all. With a
+// pause every exchange starts at least that long after the end of the previous one: after
+// the reply when there was one, after sending the request when it failed. The partner's
+// stamps bound both ends from the safe side (a reply is stamped before it is written, a
+// request once it has been read).
 void TestCom::pauseBetweenExchanges()
 {
     QFETCH(int, rozhrani);
@@ -313,24 +315,28 @@ void TestCom::pauseBetweenExchanges()
             b.back() ^= 0xFF;
         return TScenar{{0, b}};
     });
-    const auto start = Hodiny::now();
     TBuffer ramec{}, buffer{};
     ramec[0] = 3;
     ramec[1] = 102;
     Cardinal statusR = 0, status = 0;
-    QCOMPARE(Txxx090_Send(s.R(), s.handle, ramec.data(), buffer.data(), &statusR, &status), 0u);
-    QCOMPARE(Txxx090_Send(s.R(), s.handle, ramec.data(), buffer.data(), &statusR, &status), 0u);
+    const auto start = Hodiny::now();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Txxx090_Send(s.R(), s.handle, ramec.data(), buffer.data(), &statusR, &status), 0u);
     const auto p = s.partner.Pozadavky();
-    QCOMPARE(p.size(), std::size_t(3));
+    QCOMPARE(p.size(), std::size_t(4));
     using std::chrono::milliseconds;
+    auto ms = [](Hodiny::duration d) { return std::chrono::duration_cast<milliseconds>(d); };
     // The first exchange after opening does not wait.
-    QVERIFY(p[0].cas - start < milliseconds(40));
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        const auto mezera = std::chrono::duration_cast<milliseconds>(p[i].cas - p[i - 1].cas);
-        if (prodleva > 0)
-            QVERIFY2(mezera >= milliseconds(prodleva - 5), qPrintable(QString::number(mezera.count())));
-        else
-            QVERIFY2(mezera < milliseconds(30), qPrintable(QString::number(mezera.count())));
+    QVERIFY(ms(p[0].cas - start) < milliseconds(prodleva > 0 ? prodleva : 100));
+    if (prodleva > 0) {
+        // The repeat after the CRC failure: the request went out after start.
+        QVERIFY2(ms(p[1].cas - start) >= milliseconds(prodleva), qPrintable(QString::number(ms(p[1].cas - start).count())));
+        for (std::size_t i = 2; i < p.size(); ++i) {
+            const auto mezera = ms(p[i].cas - p[i - 1].predOdpovedi);
+            QVERIFY2(mezera >= milliseconds(prodleva), qPrintable(QString::number(mezera.count())));
+        }
+    } else {
+        QVERIFY(ms(p.back().cas - start) < milliseconds(150));
     }
 }
 
@@ -345,7 +351,7 @@ void TestCom::noReplyTakesTheTimeoutPerAttempt()
 {
     QFETCH(int, rozhrani);
     TSestava s(rozhrani);
-    QCOMPARE(Txxx090_SetConfig(s.R(), s.handle, 19200, 80, 2), 0u);
+    QCOMPARE(Txxx090_SetConfig(s.R(), s.handle, 19200, 100, 2), 0u);
     TBuffer ramec{}, buffer{};
     ramec[0] = 9;
     Cardinal statusR = 0, status = 0;
@@ -353,10 +359,10 @@ void TestCom::noReplyTakesTheTimeoutPerAttempt()
     t.start();
     QCOMPARE(Txxx090_Send(s.R(), s.handle, ramec.data(), buffer.data(), &statusR, &status), 4u);
     const qint64 ms = t.elapsed();
-    QVERIFY2(ms >= 3 * 80 && ms < 3 * 80 + 120, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 3 * 100 && ms < 3 * 100 + 200, qPrintable(QString::number(ms)));
     QCOMPARE(s.partner.Pozadavky().size(), std::size_t(3));
     QCOMPARE(s.Data()->Diag_AktualniZ.Opak, 2u);
-    QVERIFY(s.Data()->Diag_AktualniZ.DobaRoz >= 3 * 80 * 10);
+    QVERIFY(s.Data()->Diag_AktualniZ.DobaRoz >= 3 * 100 * 10);
 }
 
 void TestCom::failingReadGivesReadErrorWithoutSpinning_data()

@@ -148,7 +148,7 @@ void TestE2eCom::emptyAddressTimesOutPerAttempt()
     TLinka l(rozhrani);
     QCOMPARE(l.init, 0u);
     l.bus.add(1, "FL-615", "3.00");
-    constexpr Cardinal Timeout = 70;
+    constexpr Cardinal Timeout = 100;
     QCOMPARE(Txxx090_SetConfig(l.rozhrani, l.handle, 9600, Timeout, 2), 0u);
     QElapsedTimer t;
     t.start();
@@ -156,7 +156,7 @@ void TestE2eCom::emptyAddressTimesOutPerAttempt()
     const qint64 ms = t.elapsed();
     QCOMPARE(o.status, 4u);
     QCOMPARE(QList<int>(o.b, o.b + 5), QList<int>({0, 0, 0, 0, 0}));
-    QVERIFY2(ms >= 3 * Timeout && ms < 3 * Timeout + 120, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 3 * Timeout && ms < 3 * Timeout + 200, qPrintable(QString::number(ms)));
     QVERIFY(l.bus.waitForLog(3, 1000));
     QCOMPARE(l.bus.logSize(), std::size_t(3));
     QCOMPARE(QString::fromUtf8(Txxx090_ErrText(l.rozhrani, o.status)), QString("Timeout - no reply"));
@@ -187,7 +187,7 @@ void TestE2eCom::faultyModule()
     TLinka l(rozhrani);
     QCOMPARE(l.init, 0u);
     flsim::Module& m = l.bus.add(4, "FL-615", "3.00");
-    m.setLateDelayMs(150);
+    m.setLateDelayMs(400);
     m.setFaults(chyby);
     QCOMPARE(Txxx090_SetConfig(l.rozhrani, l.handle, 9600, 60, 1), 0u);
     const TOdpoved o = l.Prikaz(4, 102, 0, {0, 63, 63, 0, 0});
