@@ -34,16 +34,19 @@ ModbusTcpGateway::ModbusTcpGateway(Responder bus) : bus_(std::move(bus)) {}
 
 ModbusTcpGateway::~ModbusTcpGateway() { stop(); }
 
-bool ModbusTcpGateway::start()
+bool ModbusTcpGateway::start(std::uint16_t port)
 {
     if (listen_ >= 0)
         return true;
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listen_ < 0)
         return false;
+    const int one = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
     socklen_t len = sizeof a;
     if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 16) != 0 ||
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {

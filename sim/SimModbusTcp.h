@@ -20,8 +20,8 @@ public:
     ModbusTcpGateway(const ModbusTcpGateway&) = delete;
     ModbusTcpGateway& operator=(const ModbusTcpGateway&) = delete;
 
-    // Listens on 127.0.0.1 with a port chosen by the system; false on failure.
-    bool start();
+    // Listens on 127.0.0.1 with the given port (0: one chosen by the system); false on failure.
+    bool start(std::uint16_t port = 0);
     void stop();
     std::uint16_t port() const { return port_; }
 

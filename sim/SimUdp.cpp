@@ -76,7 +76,7 @@ UdpConverter::UdpConverter(Responder bus, std::string type, std::string version)
 
 UdpConverter::~UdpConverter() { stop(); }
 
-bool UdpConverter::start()
+bool UdpConverter::start(std::uint16_t port)
 {
     if (fd_ >= 0)
         return true;
@@ -86,7 +86,7 @@ bool UdpConverter::start()
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    a.sin_port = htons(port);
     socklen_t len = sizeof a;
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {

@@ -21,8 +21,9 @@ public:
     UdpConverter(const UdpConverter&) = delete;
     UdpConverter& operator=(const UdpConverter&) = delete;
 
-    // Binds 127.0.0.1 with a port chosen by the system and starts serving; false on failure.
-    bool start();
+    // Binds 127.0.0.1 with the given port (0: one chosen by the system) and starts serving;
+    // false on failure.
+    bool start(std::uint16_t port = 0);
     void stop();
     std::uint16_t port() const { return port_; }
 

@@ -253,6 +253,7 @@ private slots:
     void zaplavaSpatnymiHlavickami();
     void opakovaniKlienta();
     void prectiModulOdmitne();
+    void logKlienta();
     void transportZaklad();
     void diagnostika();
 };
@@ -560,6 +561,52 @@ void TstModbusTcp::prectiModulOdmitne()
     QCOMPARE(KlientMTCP_Done(&klient), 0);
     QVERIFY(!klient.ID.ThreadKlient);
     QCOMPARE(KlientMTCP_Init(nullptr, cfg), 2);
+}
+
+void TstModbusTcp::logKlienta()
+{
+    SkriptServer server([](const Bytes& p) { return SkriptServer::Akce{odpoved45(p, ramecModulu(p))}; });
+    QTemporaryDir adresar;
+    for (int filtr : {0, 99}) {
+        std::mutex m;
+        std::vector<std::pair<int, std::string>> radky;
+        TMBTCP mb;
+        TMBTCP_CFG cfg;
+        MBTCP_Vychozi(cfg);
+        cfg.LAN.ServerIP = "127.0.0.1";
+        cfg.LAN.ServerPort = volnyPort();   // the first request fails to connect
+        cfg.LAN.ConnectTimeout = cfg.LAN.ReadTimeout = 300;
+        cfg.LOG.Filtr = filtr;
+        cfg.LOG.JmenoSouboru = adresar.filePath(QStringLiteral("podadresar/mbtcp%1.log").arg(filtr)).toStdString();
+        cfg.LOG.RichEdit = [&](int uroven, const std::string& radek) {
+            std::lock_guard<std::mutex> l(m);
+            radky.emplace_back(uroven, radek);
+        };
+        QCOMPARE(MBTCP_Init(&mb, cfg), 0);
+        TMBTCP_Linqo2 r;
+        r.DelkaDotazu = 8;
+        QCOMPARE(MBTCP_Linqo2(&mb, &r), int(KMTCP_Connect));
+        mb.CFG.LAN.ServerPort = server.port();
+        QCOMPARE(MBTCP_Linqo2(&mb, &r), 0);
+        QCOMPARE(MBTCP_Done(&mb), 0);
+
+        std::lock_guard<std::mutex> l(m);
+        QVERIFY(!radky.empty());
+        bool spojeni = false, podrobnosti = false;
+        for (const auto& [uroven, radek] : radky) {
+            QVERIFY(uroven <= filtr);
+            // "[yyyy-mm-dd hh:nn:ss.zzz] - level - tag : text"
+            QCOMPARE(radek.size() > 28 && radek[0] == '[' && radek[24] == ']', true);
+            QCOMPARE(radek.substr(25, 3 + std::to_string(uroven).size()), " - " + std::to_string(uroven));
+            spojeni = spojeni || radek.find("KlientTCP : ThreadTCP - connect - EXCEPTION") != std::string::npos;
+            podrobnosti = podrobnosti || radek.find("- write - start - dotaz 18B = 00 01 00 00 00 0C F7 45 00 08 ") != std::string::npos;
+        }
+        QVERIFY(spojeni);
+        QCOMPARE(podrobnosti, filtr == 99);
+        QFile soubor(adresar.filePath(QStringLiteral("podadresar/mbtcp%1.log").arg(filtr)));
+        QVERIFY(soubor.open(QIODevice::ReadOnly));
+        QCOMPARE(soubor.readAll().count('\n'), qsizetype(radky.size()));
+    }
 }
 
 void TstModbusTcp::transportZaklad()
