@@ -299,7 +299,9 @@ void TKlientMTCP_ThreadTCP::Execute()
 }
 
 // Runs one connection cycle on a short-lived thread and waits for it. False when the
-// thread could not be started (the message is then left as it was).
+// thread could not be started (the message is then left as it was). The thread keeps the
+// default scheduling: raising a thread above normal needs privileges a user does not have,
+// and the cycle spends its time waiting in poll() anyway.
 bool spustCyklus(const TKlientMTCP_CFG& cfg, TKlientMTCP_Zprava* zprava)
 {
     TKlientMTCP_ThreadTCP cyklus(cfg, zprava);
