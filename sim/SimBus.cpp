@@ -39,11 +39,16 @@ Answer Bus::answer(const Request& request)
 {
     Module* target = module(request.address);
     Answer a = target ? target->handle(request) : Answer{};
+    const LogEntry entry{request, !a.silent, std::chrono::steady_clock::now()};
+    std::function<void(const LogEntry&)> observer;
     {
         std::lock_guard lock(logMutex_);
-        log_.push_back({request, !a.silent, std::chrono::steady_clock::now()});
+        log_.push_back(entry);
+        observer = observer_;
     }
     logChanged_.notify_all();
+    if (observer)
+        observer(entry);
     return a;
 }
 
@@ -89,6 +94,12 @@ void Bus::clearLog()
 {
     std::lock_guard lock(logMutex_);
     log_.clear();
+}
+
+void Bus::setObserver(std::function<void(const LogEntry&)> observer)
+{
+    std::lock_guard lock(logMutex_);
+    observer_ = std::move(observer);
 }
 
 bool Bus::waitForLog(std::size_t n, int timeoutMs) const

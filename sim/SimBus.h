@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,8 @@ public:
     void clearLog();
     // Waits until the log holds at least n entries; false on timeout.
     bool waitForLog(std::size_t n, int timeoutMs) const;
+    // Called on the carrier's thread for every request heard (flsim prints them).
+    void setObserver(std::function<void(const LogEntry&)> observer);
 
 private:
     mutable std::mutex mutex_;
@@ -67,6 +70,7 @@ private:
     mutable std::mutex logMutex_;
     mutable std::condition_variable logChanged_;
     std::vector<LogEntry> log_;
+    std::function<void(const LogEntry&)> observer_;
 };
 
 } // namespace flsim

@@ -237,8 +237,11 @@ private slots:
     {
         Bus bus;
         Module& m = bus.add(3, "FL-615", "3.00");
+        QList<bool> observed;
+        bus.setObserver([&](const Bus::LogEntry& e) { observed << e.answered; });
         ask(bus, 3, 102, 0, {0, 63, 63, 0, 0});
         ask(bus, 4, 200, 0);
+        QCOMPARE(observed, (QList<bool>{true, false}));
         const auto log = bus.log();
         QCOMPARE(log.size(), std::size_t(2));
         QVERIFY(log[0].answered);
