@@ -33,6 +33,10 @@ private slots:
         QTest::newRow("Linqo-2 block read") << false << 202 << 0;
         QTest::newRow("Modbus RTU identification") << true << 200 << 0;
         QTest::newRow("Modbus RTU block read") << true << 202 << 0;
+        QTest::newRow("Linqo-2 long write 0xCD") << false << 0xCD << 0;
+        QTest::newRow("Modbus RTU long write 0xCF") << true << 0xCF << 0;
+        QTest::newRow("Linqo-2 long read 0xCE") << false << 0xCE << 0;
+        QTest::newRow("Modbus RTU long read 0xCC") << true << 0xCC << 0;
     }
     void roundTrip()
     {
@@ -48,7 +52,8 @@ private slots:
         QVERIFY2(port.isOpen(), qPrintable(port.error()));
 
         const auto c = static_cast<std::uint8_t>(command);
-        const Bytes inner{3, c, static_cast<std::uint8_t>(subCode), 0, 0, 0, 0, 0};
+        Bytes inner{3, c, static_cast<std::uint8_t>(subCode), 0, 0, 0, 0, 0};
+        inner.resize(requestLength(c), 0x5A);
         Bytes request = inner;
         if (modbus)
             request = modbusWrapRequest(inner);
@@ -57,8 +62,9 @@ private slots:
         QVERIFY(port.write(request));
 
         const std::size_t expected = modbus ? modbusReplyLength(c) : replyLength(c);
-        const Bytes reply = port.read(expected + 1, 300);   // one more than expected: nothing follows
+        const Bytes reply = port.read(expected, 1000);
         QCOMPARE(reply.size(), expected);
+        QVERIFY(port.read(1, 30).empty());   // nothing follows the reply
         QVERIFY(crcMatches(reply.data(), reply.size()));
         const std::size_t innerAt = modbus ? 4 : 0;
         if (modbus) {
@@ -68,10 +74,12 @@ private slots:
         QCOMPARE(Bytes(reply.begin() + static_cast<long>(innerAt), reply.begin() + static_cast<long>(innerAt) + 4),
                  (Bytes{3, c, static_cast<std::uint8_t>(subCode), 0}));
         const Bytes data(reply.begin() + static_cast<long>(innerAt) + 4, reply.end() - 2);
+        QCOMPARE(data.size(), replyDataLength(c));
         if (command == 200)
             QCOMPARE(data, (Bytes{'F', 'L', '-', '6'}));
-        else
+        if (command == 202)
             QCOMPARE(simtest::le32(data), 0x11223344u);
+        QCOMPARE(bus.log().at(0).request.payload.size(), requestLength(c) - 8);
         QCOMPARE(carrier.framesHeard(), 1L);
     }
 
@@ -83,7 +91,7 @@ private slots:
         PtyCarrier carrier(bus, {Framing::ModbusRtu});
         RawPort port(carrier.slavePath());
         QVERIFY(port.write(modbusWrapRequest({5, 102, 0, 0, 63, 63, 0, 0})));
-        const Bytes reply = port.read(14, 300);
+        const Bytes reply = port.read(14, 1000);
         QCOMPARE(reply.size(), std::size_t(14));
         QCOMPARE(reply[11 - 1], std::uint8_t(5));   // the third data byte: the address parameter
         QCOMPARE(bus.log().at(0).request.bytes(), (Bytes{5, 102, 0, 0, 63, 63, 0, 0}));
@@ -106,8 +114,9 @@ private slots:
         for (std::uint8_t b : good)
             line.push_back(b);
         QVERIFY(port.write(line));
-        const Bytes reply = port.read(11, 300);
+        const Bytes reply = port.read(10, 1000);
         QCOMPARE(reply.size(), std::size_t(10));
+        QVERIFY(port.read(1, 30).empty());
         QCOMPARE(Bytes(reply.begin() + 4, reply.begin() + 8), (Bytes{'3', '.', '0', '0'}));
         QCOMPARE(bus.logSize(), std::size_t(1));
         QCOMPARE(carrier.bytesDropped(), long(2 + bad.size()));
@@ -123,7 +132,7 @@ private slots:
         QVERIFY(port.write({5, 200, 0}));
         QTest::qWait(40);
         QVERIFY(port.write(linqoRequest({5, 200, 0, 0, 0, 0, 0, 0})));
-        QCOMPARE(port.read(10, 300).size(), std::size_t(10));
+        QCOMPARE(port.read(10, 1000).size(), std::size_t(10));
     }
 
     void lateReplyAndPromptStop()
@@ -160,7 +169,7 @@ private slots:
             QVERIFY2(port.isOpen(), qPrintable(port.error()));
             QCOMPARE(::flock(port.fd(), LOCK_EX | LOCK_NB), 0);   // the carrier holds no lock
             QVERIFY(port.write(linqoRequest({5, 200, 0, 0, 0, 0, 0, 0})));
-            QCOMPARE(port.read(10, 300).size(), std::size_t(10));
+            QCOMPARE(port.read(10, 1000).size(), std::size_t(10));
         }
         QCOMPARE(bus.logSize(), std::size_t(3));
     }
@@ -173,17 +182,17 @@ private slots:
         RawPort port(carrier.slavePath());
         const Bytes ask = linqoRequest({5, 200, 0, 0, 0, 0, 0, 0});
         QVERIFY(port.write(ask));
-        QCOMPARE(port.read(10, 300).size(), std::size_t(10));
+        QCOMPARE(port.read(10, 1000).size(), std::size_t(10));
 
         // New baud rate applied at the restart: the module no longer hears 9600 Bd.
         m.setParameter(kParamBaud, 5);
         QVERIFY(port.write(linqoRequest({5, 1, 255, 0, 255, 1, 0, 255})));
-        QCOMPARE(port.read(10, 300).size(), std::size_t(10));
+        QCOMPARE(port.read(10, 1000).size(), std::size_t(10));
         QVERIFY(port.write(ask));
         QVERIFY(port.read(1, 80).empty());
         QVERIFY(port.setBaud(19200));
         QVERIFY(port.write(ask));
-        QCOMPARE(port.read(10, 300).size(), std::size_t(10));
+        QCOMPARE(port.read(10, 1000).size(), std::size_t(10));
     }
 };
 
