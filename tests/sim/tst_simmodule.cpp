@@ -201,6 +201,17 @@ private slots:
         QCOMPARE(ask(bus, 9, 100, 0).data[0], kStatusFlagRestart);
     }
 
+    void restartKeyOfTheFL361()
+    {
+        Bus bus;
+        Module& v3 = bus.add(3, "FL-361", "3.00");
+        Module& v1 = bus.add(4, "FL-361", "1.00");
+        QCOMPARE(ask(bus, 3, 101, 255, {0, 255, 101, 0, 255}).status, kStatusOk);
+        QCOMPARE(v3.restartCount(), 1);
+        QCOMPARE(ask(bus, 4, 101, 255, {0, 255, 101, 0, 255}).status, kStatusRefused);
+        QCOMPARE(v1.restartCount(), 0);
+    }
+
     void restartSilence()
     {
         Bus bus;
