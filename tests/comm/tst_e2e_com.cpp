@@ -5,7 +5,12 @@
 #include "PtyCarrier.h"
 #include "SimBus.h"
 #include "Txxx090.h"
+#include "UcomJadro.h"
 #include "pty_helper.h"
+
+#include <termios.h>
+
+using ptytest::TComPromenna;
 
 namespace {
 
@@ -69,6 +74,10 @@ private slots:
     void faultyModule();
     void portAlreadyOpen_data() { framings_data(); }
     void portAlreadyOpen();
+    void initErrors_data();
+    void initErrors();
+    void setConfig_data();
+    void setConfig();
 };
 
 void TestE2eCom::framings_data()
@@ -214,6 +223,116 @@ void TestE2eCom::portAlreadyOpen()
     // The first user is not disturbed.
     l.bus.add(3, "FL-615", "3.00");
     QCOMPARE(l.Prikaz(3, 200, 0).status, 0u);
+    // Closed, the port is free for the next user.
+    QCOMPARE(Txxx090_Done(l.rozhrani, &l.handle), 0u);
+    QCOMPARE(Txxx090_Init(static_cast<Byte>(1 - rozhrani), &druhy, &par), 0u);
+    QCOMPARE(Txxx090_Done(static_cast<Byte>(1 - rozhrani), &druhy), 0u);
+}
+
+void TestE2eCom::initErrors_data()
+{
+    QTest::addColumn<int>("rozhrani");
+    QTest::addColumn<QString>("pripad");
+    QTest::addColumn<uint>("kod");
+    for (int r = 0; r <= 1; ++r) {
+        const QByteArray t = r == 0 ? "Linqo-2: " : "Modbus RTU: ";
+        const uint b = r == 0 ? 100 : 200;
+        QTest::newRow(t + "COM 0") << r << "com0" << b + 11;
+        QTest::newRow(t + "COM 256") << r << "com256" << b + 11;
+        QTest::newRow(t + "no block") << r << "no block" << b + 11;
+        QTest::newRow(t + "no place for the handle") << r << "no handle" << b + 12;
+        QTest::newRow(t + "no such device") << r << "missing" << b + 13;
+        QTest::newRow(t + "COM 250 has no default device") << r << "unmapped" << b + 13;
+        QTest::newRow(t + "not a terminal") << r << "not a tty" << b + 17;
+    }
+}
+
+void TestE2eCom::initErrors()
+{
+    QFETCH(int, rozhrani);
+    QFETCH(QString, pripad);
+    QFETCH(uint, kod);
+    const Byte r = static_cast<Byte>(rozhrani);
+    flsim::Bus bus;
+    flsim::PtyCarrier carrier(bus, {rozhrani == 0 ? flsim::Framing::Linqo2 : flsim::Framing::ModbusRtu});
+    const std::string cesta = carrier.slavePath();
+    // COM 0 and 256 would name this device if the number were not checked first.
+    TComPromenna p0(0, cesta), p256(256, cesta);
+
+    THandle h = 77;
+    TPar par{};
+    par[0] = CisloPortu;
+    std::unique_ptr<TComPromenna> promenna;
+    if (pripad == "com0")
+        par[0] = 0;
+    else if (pripad == "com256")
+        par[0] = 256;
+    else if (pripad == "missing")
+        promenna = std::make_unique<TComPromenna>(CisloPortu, "/nonexistent/ttyX");
+    else if (pripad == "unmapped")
+        par[0] = 250;
+    else if (pripad == "not a tty")
+        promenna = std::make_unique<TComPromenna>(CisloPortu, "/dev/null");
+    else
+        promenna = std::make_unique<TComPromenna>(CisloPortu, cesta);
+
+    Cardinal vysledek;
+    if (pripad == "no block")
+        vysledek = Txxx090_Init(r, &h, nullptr);
+    else if (pripad == "no handle")
+        vysledek = Txxx090_Init(r, nullptr, &par);
+    else
+        vysledek = Txxx090_Init(r, &h, &par);
+    QCOMPARE(vysledek, kod);
+    if (pripad != "no block" && pripad != "no handle")
+        QCOMPARE(h, THandle(0));
+}
+
+void TestE2eCom::setConfig_data()
+{
+    QTest::addColumn<int>("rozhrani");
+    QTest::addColumn<uint>("baud");
+    QTest::addColumn<uint>("timeout");
+    QTest::addColumn<uint>("opakovani");
+    QTest::addColumn<uint>("kod");
+    for (int r = 0; r <= 1; ++r) {
+        const QByteArray t = r == 0 ? "Linqo-2: " : "Modbus RTU: ";
+        QTest::newRow(t + "230400 Bd") << r << 230400u << 100u << 2u << 1u;
+        QTest::newRow(t + "14400 Bd") << r << 14400u << 100u << 2u << 1u;
+        QTest::newRow(t + "timeout 0") << r << 9600u << 0u << 2u << 2u;
+        QTest::newRow(t + "timeout 10001") << r << 9600u << 10001u << 2u << 2u;
+        QTest::newRow(t + "16 repeats") << r << 9600u << 100u << 16u << 2u;
+        QTest::newRow(t + "600 Bd, 1 ms, no repeats") << r << 600u << 1u << 0u << 0u;
+        QTest::newRow(t + "115200 Bd, 10000 ms, 15 repeats") << r << 115200u << 10000u << 15u << 0u;
+    }
+}
+
+void TestE2eCom::setConfig()
+{
+    QFETCH(int, rozhrani);
+    QFETCH(uint, baud);
+    QFETCH(uint, timeout);
+    QFETCH(uint, opakovani);
+    QFETCH(uint, kod);
+    TLinka s(rozhrani);
+    QCOMPARE(s.init, 0u);
+    QCOMPARE(Txxx090_SetConfig(s.rozhrani, s.handle, baud, timeout, opakovani, 0), kod);
+    Cardinal b = 1, o = 1, rez = 4321;
+    Cardinal t = 4242;
+    // No place for the timeout: the other two are still written.
+    QCOMPARE(Txxx090_GetConfig(s.rozhrani, s.handle, &b, nullptr, &o, &rez), 0u);
+    QCOMPARE(rez, 4321u);
+    QCOMPARE(Txxx090_GetConfig(s.rozhrani, s.handle, nullptr, &t, nullptr), 0u);
+    if (kod == 0)
+        QCOMPARE(QList<uint>({b, t, o}), QList<uint>({baud, timeout, opakovani}));
+    else
+        QCOMPARE(QList<uint>({b, t, o}), QList<uint>({9600, 200, 2}));
+    if (kod == 0) {
+        termios tio{};
+        QCOMPARE(tcgetattr(static_cast<int>(reinterpret_cast<const TComData*>(s.handle)->Index), &tio), 0);
+        const speed_t ocekavana = baud == 600 ? B600 : B115200;
+        QCOMPARE(cfgetospeed(&tio), ocekavana);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestE2eCom)
