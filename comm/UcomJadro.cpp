@@ -81,6 +81,7 @@ Cardinal Prijmi(const TRamcovaniCom& r, TComData& d, const Byte* pozadavek, Byte
     const MonoCas konec = MonoHodiny::now() + std::chrono::milliseconds(d.Timeout);
     std::size_t pozice = 0;  // bytes of the reply matched or stored so far
     bool chybaCteni = false;
+    MonoCas posledniBajt{};  // when the bytes that completed the reply were read
     Byte prijate[DelkaLinky];
 
     while (pozice < delka) {
@@ -95,6 +96,7 @@ Cardinal Prijmi(const TRamcovaniCom& r, TComData& d, const Byte* pozadavek, Byte
             chybaCteni = true;
             continue;
         }
+        posledniBajt = MonoHodiny::now();
         for (long i = 0; i < n && pozice < delka; ++i) {
             const Byte b = prijate[i];
             if (pozice < delkaHlavicky) {
@@ -113,7 +115,7 @@ Cardinal Prijmi(const TRamcovaniCom& r, TComData& d, const Byte* pozadavek, Byte
     Cardinal vysledek = 0;
     if (chybaCteni)
         vysledek = r.Baze + KodCteni;
-    else if (MonoHodiny::now() > konec || pozice < delka)
+    else if (pozice < delka || posledniBajt > konec)
         vysledek = 4;
     else if (!KontrolaCRC16(odpoved, delka))
         vysledek = 9;
