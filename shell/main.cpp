@@ -1,13 +1,15 @@
+#include "Hlavni.h"
+#include "Panely.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    NastavTmavyVzhled();
     QApplication::setApplicationName(QStringLiteral("Q_Ferrolink"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Q_Ferrolink"));
-    w.resize(900, 600);
+    RegistrujVsechnyPanely();
+    TForm1 w;
     w.show();
     return app.exec();
 }
