@@ -2,6 +2,7 @@
 #include "Panely.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Q_Ferrolink"));
     RegistrujVsechnyPanely();
     TForm1 w;
+    // Centred on the screen.
+    if (QScreen* s = w.screen())
+        w.move(s->availableGeometry().center() - w.rect().center());
     w.show();
     return app.exec();
 }
