@@ -1,5 +1,10 @@
 #include "Panely.h"
 
+#include "Panel_FL415_v300.h"
+#include "Panel_FL615_v300.h"
+
 void RegistrujVsechnyPanely()
 {
+    Panel_FL415_v300::Registruj();
+    Panel_FL615_v300::Registruj();
 }

@@ -1,0 +1,200 @@
+#include "VstupyCitace.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vstupy {
+
+const TTabulkaParametru<TModul_Cfg>& TabulkaParametru()
+{
+    static const TTabulkaParametru<TModul_Cfg> t =
+        TabulkaSHlavou<TModul_Cfg>({polozka::Bajt<TModul_Cfg>(33, &TModul_Cfg::DIN_Negace)});
+    return t;
+}
+
+namespace {
+const QString sekceVstupu = QStringLiteral("Digitální vstupy");
+
+QString klicVstupu(int n)
+{
+    return QStringLiteral("DIN%1 - hodnota pro aktivaci vstupu").arg(n);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- thread
+
+TKomThreadVstupy::TKomThreadVstupy(TFormPanelu* form, std::shared_ptr<TStav> stav, const TVarianta& v,
+                                   const TPauzyPanelu& pauzy, std::shared_ptr<TRizeniVlakna> rizeni)
+    : TKomThreadT<TStav>(form, std::move(stav), v.Popis, pauzy, std::move(rizeni),
+                         std::make_unique<TPristupTabulka<TModul>>(TabulkaParametru())),
+      citace_(v.Pocet)
+{
+}
+
+bool TKomThreadVstupy::VlastniZapisy()
+{
+    return citace_.Zapisy(*this, Stav);
+}
+
+bool TKomThreadVstupy::CteniInitAktual()
+{
+    return citace_.CteniInit(*this, Stav);
+}
+
+bool TKomThreadVstupy::CteniAktual()
+{
+    std::array<Byte, 5> d{};
+    if (!Prikaz(0, 64, d))
+        return false;
+    Stav.Uprav([&](TModul& m) { m.Aktual.DIN = d[1]; });
+    return citace_.CtiRizeni(*this, Stav) && citace_.CtiCitace(*this, Stav) && CtiStatusRegistr();
+}
+
+// ---------------------------------------------------------------- form
+
+TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
+    : TFormPaneluT<TStav>(parent, varianta.Popis), v_(varianta)
+{
+    const int pocet = v_.Pocet;
+    Label1->setText(QStringLiteral("Modul digitálních portů"));
+
+    // Overview rows: communication, an empty row, the inputs' active values.
+    StringGrid1->setRowCount(pocet + 5);
+    StringGrid1->setFixedHeight((pocet + 5) * 24 + 2);
+    for (int r = 1; r < pocet + 5; ++r)
+        for (int s = 0; s < 2; ++s)
+            if (!StringGrid1->item(r, s)) {
+                auto* it = new QTableWidgetItem;
+                it->setFlags(Qt::ItemIsEnabled);
+                StringGrid1->setItem(r, s, it);
+            }
+    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
+                      QString()};
+    for (int n = 0; n < pocet; ++n)
+        radky << QStringLiteral("Digitální vstup DIN%1").arg(n);
+    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+
+    // Configuration: one active-value list per input.
+    auto* skupina = new QGroupBox(sekceVstupu, TabSheet2);
+    auto* g = new QGridLayout(skupina);
+    g->addWidget(new QLabel(QStringLiteral("Hodnota v registru"), skupina), 0, 1);
+    for (int n = 0; n < pocet; ++n) {
+        g->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN%1").arg(n), skupina), n + 1, 0);
+        auto* c = new QComboBox(skupina);
+        c->setObjectName(QStringLiteral("ComboBox%1").arg(4 + n));
+        c->addItems({v_.Aktivni0, v_.Aktivni1});
+        g->addWidget(c, n + 1, 1);
+        AktivniHodnoty << c;
+    }
+    g->setRowStretch(pocet + 1, 1);
+    OblastKonfigurace->addWidget(skupina);
+
+    // Live values: inputs, counters, status register.
+    auto* radek = new QHBoxLayout;
+    auto* vstupy = new QGroupBox(sekceVstupu, TabSheet3);
+    auto* vv = new QVBoxLayout(vstupy);
+    StringGrid2 = VytvorMrizku(vstupy, QStringLiteral("StringGrid2"), pocet + 1, 2);
+    QStringList din;
+    for (int n = 0; n < pocet; ++n)
+        din << QStringLiteral("DIN%1").arg(n);
+    NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
+    StringGrid2->setColumnWidth(0, 50);
+    StringGrid2->setColumnWidth(1, 250);
+    StringGrid2->setFixedWidth(304);
+    vv->addWidget(StringGrid2);
+    vv->addStretch(1);
+    radek->addWidget(vstupy);
+
+    QStringList start, nastavit, vynulovat{QStringLiteral("Button25")};
+    for (int n = 0; n < pocet; ++n) {
+        start << QStringLiteral("Button%1").arg(5 + n);
+        nastavit << QStringLiteral("Button%1").arg(26 + n);
+        if (n > 0)
+            vynulovat << QStringLiteral("Button%1").arg(33 + n);
+    }
+    citace_ = std::make_unique<TCitaceForm<TStav>>(
+        this, Stav,
+        VytvorCitace(TabSheet3, pocet, QStringLiteral("StringGrid4"), QStringLiteral("StringGrid5"), start, nastavit,
+                     vynulovat));
+    radek->addWidget(citace_->Widgety().Skupina, 1);
+    OblastOkamzitych->addLayout(radek, 1);
+    PridejStatusRegistr(OblastOkamzitych);
+
+    VytvorFormu();
+}
+
+void TFormVstupy::PoZobrazeni()
+{
+    if (v_.PopisModulu)
+        Label2->setText(v_.PopisModulu(Stav->Kopie().Aktual.Typ));
+}
+
+void TFormVstupy::Prehled(const TModul& m)
+{
+    NastavBunku(StringGrid1, 1, 1, QString::number(m.Cfg.UART_Adresa));
+    NastavBunku(StringGrid1, 1, 2, ramec::BaudText(m.Cfg.UART_Rychlost));
+    NastavBunku(StringGrid1, 1, 3, ramec::ProtokolParitaText(m.Cfg.UART_Protokol, m.Cfg.UART_Parita));
+    for (int n = 0; n < v_.Pocet; ++n)
+        NastavBunku(StringGrid1, 1, 5 + n, m.Cfg.DIN_Negace & (1u << n) ? v_.Aktivni1 : v_.Aktivni0);
+}
+
+void TFormVstupy::VypisKonfigurace(const TModul_Cfg& c)
+{
+    for (int n = 0; n < v_.Pocet; ++n)
+        AktivniHodnoty[n]->setCurrentIndex(c.DIN_Negace & (1u << n) ? 1 : 0);
+}
+
+bool TFormVstupy::NactiKonfiguraci(TModul_Cfg& c)
+{
+    Byte negace = 0;
+    for (int n = 0; n < v_.Pocet; ++n)
+        if (AktivniHodnoty[n]->currentIndex() == 1)
+            negace |= Byte(1u << n);
+    c.DIN_Negace = negace;
+    return true;
+}
+
+void TFormVstupy::Okamzite(const TModul& m)
+{
+    for (int n = 0; n < v_.Pocet; ++n) {
+        const bool stav = m.Aktual.DIN & (1u << n);
+        const bool aktivni = m.Cfg.DIN_Negace & (1u << n);
+        NastavBunku(StringGrid2, 1, n + 1,
+                    (stav ? QStringLiteral("1 - vstupní napětí ") : QStringLiteral("0 - vstupní napětí ")) +
+                        (stav == aktivni ? v_.Uroven1 : v_.Uroven0));
+    }
+    citace_->Vypis(m);
+}
+
+void TFormVstupy::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
+{
+    z.Sekce(sekceVstupu);
+    for (int n = 0; n < v_.Pocet; ++n)
+        z.Klic(klicVstupu(n), c.DIN_Negace & (1u << n) ? 1 : 0);
+}
+
+void TFormVstupy::NactiVlastniCfg(const ramec::TIniSoubor& ini, TModul_Cfg& c)
+{
+    // Built anew from the keys: a missing key or one that is not a number clears its bit.
+    Byte negace = 0;
+    for (int n = 0; n < v_.Pocet; ++n) {
+        bool cislo = false;
+        const int h = ini.Text(sekceVstupu, klicVstupu(n), QStringLiteral("0")).toInt(&cislo);
+        if (cislo && h != 0)
+            negace |= Byte(1u << n);
+    }
+    c.DIN_Negace = negace;
+}
+
+TKomThreadZaklad* TFormVstupy::VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni)
+{
+    return new TKomThreadVstupy(this, Stav, v_, Pauzy, std::move(rizeni));
+}
+
+} // namespace vstupy

@@ -1,0 +1,57 @@
+#include "Citace.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodnot, const QString& mrizkaNastaveni,
+                            const QStringList& start, const QStringList& nastavit, const QStringList& vynulovat)
+{
+    TCitaceWidgety w;
+    w.Skupina = new QGroupBox(QStringLiteral("Čítače"), rodic);
+    auto* r = new QHBoxLayout(w.Skupina);
+    w.Hodnoty = VytvorMrizku(w.Skupina, mrizkaHodnot, pocet + 1, 2);
+    QStringList radky;
+    for (int n = 0; n < pocet; ++n)
+        radky << QStringLiteral("CNT%1").arg(n);
+    NastavPopisy(w.Hodnoty, {QString(), QStringLiteral("Aktuální hodnota")}, radky);
+    w.Hodnoty->setColumnWidth(0, 60);
+    w.Hodnoty->setColumnWidth(1, 120);
+    w.Hodnoty->setFixedWidth(184);
+    r->addWidget(w.Hodnoty);
+    w.Nastaveni = VytvorMrizku(w.Skupina, mrizkaNastaveni, pocet + 1, 1);
+    NastavBunku(w.Nastaveni, 0, 0, QStringLiteral("Hodnota nastavení"));
+    for (int n = 1; n <= pocet; ++n) {
+        NastavBunku(w.Nastaveni, 0, n, QStringLiteral("0"));
+        if (QTableWidgetItem* it = w.Nastaveni->item(n, 0)) {
+            QFont f = it->font();
+            f.setBold(false);
+            it->setFont(f);
+        }
+    }
+    PovolEditaci(w.Nastaveni, 0);
+    w.Nastaveni->setColumnWidth(0, 120);
+    w.Nastaveni->setFixedWidth(124);
+    r->addWidget(w.Nastaveni);
+    auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
+        auto* s = new QVBoxLayout;
+        s->setSpacing(0);
+        s->addSpacing(24);
+        for (int n = 0; n < pocet; ++n) {
+            auto* b = new QPushButton(text, w.Skupina);
+            b->setObjectName(jmena.value(n));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setFixedHeight(24);
+            s->addWidget(b);
+            kam << b;
+        }
+        s->addStretch(1);
+        r->addLayout(s);
+    };
+    sloupec(start, QStringLiteral("Start"), w.Start);
+    sloupec(nastavit, QStringLiteral("Nastavit"), w.Nastavit);
+    sloupec(vynulovat, QStringLiteral("Vynulovat"), w.Vynulovat);
+    r->addStretch(1);
+    return w;
+}

@@ -1,0 +1,180 @@
+// The 32-bit counters of the digital input channels, as every panel with counters drives
+// them: run mask (register 112), clear mask (113), counter values (80 + n), the requests
+// that write them, the initial read of the run mask, the live read of two counters per
+// cycle in rotation, and the live-values controls (values, presets, Start/Stop, Nastavit,
+// Vynulovat). The panel's TModul_Aktual holds CNT_R, CNT_W (8 slots each), CNT_Ctrl_R,
+// CNT_Ctrl_W and CNT_Clr; its state derives from TStavCitacu as well.
+#pragma once
+
+#include <QPushButton>
+#include <QThread>
+#include <QVector>
+#include <climits>
+
+#include "Mrizka.h"
+#include "RamecPanelu.h"
+
+class QGroupBox;
+
+struct TStavCitacu {
+    std::atomic<bool> fZapisRizeniCNT{false};
+    std::atomic<bool> fNulovaniCNT{false};
+    std::atomic<int> ZapisCNT{99};  // counter whose preset is to be written; 99 = none
+    int RegistrCteniCNT = 80;      // next counter register of the live read (thread only)
+};
+
+// The thread's counter requests.
+template <class TStavT>
+class TCitaceVlakno {
+public:
+    using TModul = typename TStavT::TModul;
+    explicit TCitaceVlakno(int pocet) : pocet_(pocet) {}
+
+    // Run mask, clear mask and preset writes, in this order; false when one failed.
+    bool Zapisy(TKomThreadZaklad& t, TStavT& s)
+    {
+        if (s.fZapisRizeniCNT) {
+            s.fZapisRizeniCNT = false;
+            const Byte maska = Byte(s.Kopie().Aktual.CNT_Ctrl_W);
+            if (!t.ObsluzZapis(QStringLiteral("RUN CNT"), [&] {
+                    std::array<Byte, 5> d{0, maska, 0, 0, 0};
+                    return t.Prikaz(1, 112, d);
+                }))
+                return false;
+        }
+        if (s.fNulovaniCNT) {
+            s.fNulovaniCNT = false;
+            const Byte maska = Byte(s.Kopie().Aktual.CNT_Clr);
+            if (!t.ObsluzZapis(QStringLiteral("CLR CNT"), [&] {
+                    std::array<Byte, 5> d{0, maska, 0, 0, 0};
+                    if (!t.Prikaz(1, 113, d))
+                        return false;
+                    // Counters the module confirms as cleared leave the mask; the others
+                    // go again with the next clear request.
+                    s.Uprav([&](TModul& m) { m.Aktual.CNT_Clr = m.Aktual.CNT_Clr & ~Cardinal(d[1]) & 0xFF; });
+                    return true;
+                }))
+                return false;
+        }
+        if (s.ZapisCNT < 8) {
+            const int n = s.ZapisCNT.exchange(99);
+            if (n < 0 || n >= 8)
+                return true;
+            const Cardinal v = s.Kopie().Aktual.CNT_W[n];
+            if (!t.ObsluzZapis(QStringLiteral("zapis CNT"), [&] {
+                    std::array<Byte, 5> d{0, Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
+                    return t.Prikaz(1, Byte(80 + n), d);
+                }))
+                return false;
+        }
+        return true;
+    }
+
+    // The initial read: the module's run mask seeds both the read and the write mask.
+    bool CteniInit(TKomThreadZaklad& t, TStavT& s)
+    {
+        std::array<Byte, 5> d{};
+        if (!t.Prikaz(0, 112, d))
+            return false;
+        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = m.Aktual.CNT_Ctrl_W = d[1]; });
+        return true;
+    }
+
+    bool CtiRizeni(TKomThreadZaklad& t, TStavT& s)
+    {
+        std::array<Byte, 5> d{};
+        if (!t.Prikaz(0, 112, d))
+            return false;
+        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = d[1]; });
+        return true;
+    }
+
+    // Reads `kolik` counters from RegistrCteniCNT on; a failed read keeps the register, so
+    // the same counter comes first next time.
+    bool CtiCitace(TKomThreadZaklad& t, TStavT& s, int kolik = 2)
+    {
+        const int posledni = 80 + pocet_ - 1;
+        for (int k = 0; k < kolik; ++k) {
+            if (s.RegistrCteniCNT < 80 || s.RegistrCteniCNT > posledni)
+                s.RegistrCteniCNT = 80;
+            std::array<Byte, 5> d{};
+            if (!t.Prikaz(0, Byte(s.RegistrCteniCNT), d))
+                return false;
+            const int n = s.RegistrCteniCNT - 80;
+            s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = ramec::BajtyNaCislo(d[1], d[2], d[3], d[4]); });
+            if (++s.RegistrCteniCNT > posledni)
+                s.RegistrCteniCNT = 80;
+        }
+        return true;
+    }
+
+private:
+    int pocet_;
+};
+
+// The counter controls of the live-values tab.
+struct TCitaceWidgety {
+    QGroupBox* Skupina = nullptr;
+    QTableWidget* Hodnoty = nullptr;     // "Aktuální hodnota"
+    QTableWidget* Nastaveni = nullptr;   // "Hodnota nastavení", editable
+    QVector<QPushButton*> Start, Nastavit, Vynulovat;
+};
+// Names: the grids' names and one list of button names per column, one name per counter.
+TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodnot, const QString& mrizkaNastaveni,
+                            const QStringList& start, const QStringList& nastavit, const QStringList& vynulovat);
+
+template <class TStavT>
+class TCitaceForm {
+public:
+    using TModul = typename TStavT::TModul;
+    TCitaceForm(TFormPanelu* form, std::shared_ptr<TStavT> stav, TCitaceWidgety w)
+        : form_(form), stav_(std::move(stav)), w_(std::move(w))
+    {
+        for (int n = 0; n < w_.Start.size(); ++n) {
+            QObject::connect(w_.Start[n], &QPushButton::clicked, form, [this, n] { StartStop(n); });
+            QObject::connect(w_.Nastavit[n], &QPushButton::clicked, form, [this, n] { Nastavit(n); });
+            QObject::connect(w_.Vynulovat[n], &QPushButton::clicked, form, [this, n] { Vynulovat(n); });
+        }
+    }
+    const TCitaceWidgety& Widgety() const { return w_; }
+
+    void Vypis(const TModul& m)
+    {
+        for (int n = 0; n < w_.Start.size(); ++n) {
+            NastavBunku(w_.Hodnoty, 1, n + 1, QString::number(m.Aktual.CNT_R[n]));
+            w_.Start[n]->setText(m.Aktual.CNT_Ctrl_R & (1u << n) ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        }
+    }
+    void StartStop(int n)
+    {
+        const bool start = w_.Start[n]->text() == QLatin1String("Start");
+        stav_->Uprav([&](TModul& m) {
+            if (start)
+                m.Aktual.CNT_Ctrl_W |= 1u << n;
+            else
+                m.Aktual.CNT_Ctrl_W &= ~(1u << n);
+        });
+        stav_->fZapisRizeniCNT = true;
+    }
+    void Nastavit(int n)
+    {
+        qint64 v = 0;
+        if (!ramec::TextNaCele(TextBunky(w_.Nastaveni, 0, n + 1), INT_MIN, INT_MAX, v)) {
+            form_->NastavText(QStringLiteral("Chyba Hodnoty nastavení čítače"));
+            QThread::msleep(form_->Pauzy.ChybaHodnoty);
+            return;
+        }
+        stav_->Uprav([&](TModul& m) { m.Aktual.CNT_W[n] = Cardinal(qint32(v)); });
+        stav_->ZapisCNT = n;
+    }
+    void Vynulovat(int n)
+    {
+        stav_->Uprav([&](TModul& m) { m.Aktual.CNT_Clr |= 1u << n; });
+        stav_->fNulovaniCNT = true;
+    }
+
+private:
+    TFormPanelu* form_;
+    std::shared_ptr<TStavT> stav_;
+    TCitaceWidgety w_;
+};

@@ -1,0 +1,61 @@
+#include "Mrizka.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu)
+{
+    auto* m = new QTableWidget(radku, sloupcu, rodic);
+    m->setObjectName(jmeno);
+    m->horizontalHeader()->hide();
+    m->verticalHeader()->hide();
+    m->verticalHeader()->setDefaultSectionSize(24);
+    m->setSelectionMode(QAbstractItemView::NoSelection);
+    m->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m->setFocusPolicy(Qt::NoFocus);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setFixedHeight(radku * 24 + 2);
+    for (int r = 0; r < radku; ++r)
+        for (int s = 0; s < sloupcu; ++s) {
+            auto* it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled);
+            if (r == 0 || s == 0) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            m->setItem(r, s, it);
+        }
+    return m;
+}
+
+void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text)
+{
+    if (QTableWidgetItem* it = m->item(radek, sloupec); it && it->text() != text)
+        it->setText(text);
+}
+
+QString TextBunky(const QTableWidget* m, int sloupec, int radek)
+{
+    const QTableWidgetItem* it = m->item(radek, sloupec);
+    return it ? it->text() : QString();
+}
+
+void NastavPopisy(QTableWidget* m, const QStringList& sloupce, const QStringList& radky)
+{
+    for (int s = 0; s < sloupce.size(); ++s)
+        NastavBunku(m, s, 0, sloupce[s]);
+    for (int r = 0; r < radky.size(); ++r)
+        NastavBunku(m, 0, r + 1, radky[r]);
+}
+
+void PovolEditaci(QTableWidget* m, int sloupec)
+{
+    m->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m->setFocusPolicy(Qt::StrongFocus);
+    for (int r = 1; r < m->rowCount(); ++r)
+        if (QTableWidgetItem* it = m->item(r, sloupec))
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+    m->setSelectionMode(QAbstractItemView::SingleSelection);
+}

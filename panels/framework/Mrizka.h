@@ -1,0 +1,17 @@
+// String grids as the panels use them: row 0 and column 0 carry the fixed captions, the
+// other cells the values; cells are addressed column first, as Cells[col][row].
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu);
+void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text);
+QString TextBunky(const QTableWidget* m, int sloupec, int radek);
+// Column 0 gets the row captions from row 1 on; row 0 the column captions.
+void NastavPopisy(QTableWidget* m, const QStringList& sloupce, const QStringList& radky);
+// Lets the user type into the cells of one column (rows 1 and below).
+void PovolEditaci(QTableWidget* m, int sloupec);

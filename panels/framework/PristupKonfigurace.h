@@ -1,0 +1,340 @@
+// The three ways a panel reaches its module's configuration, as engines the panel's
+// thread drives one step at a time:
+//   - table style: one table entry (one parameter byte) per pass, written with read-back,
+//     a difference giving "Chyba verifikace zápisu"; failures drop the request;
+//   - parameter style: the whole list in one pass through CtiBajt/ZapisBajt-shaped frames,
+//     a difference giving "Chyba zápisu dat do paměti";
+//   - memory style: per memory area open, write byte pairs, close, read back.
+// A panel describes its configuration as a list of entries bound to its TModul_Cfg fields.
+#pragma once
+
+#include <type_traits>
+#include <vector>
+
+#include "RamecPanelu.h"
+
+// One configuration byte: its module parameter number and where it lives in TModul_Cfg.
+template <class TCfg>
+struct TPolozkaParametru {
+    Word Parametr = 0;                                // only the low byte reaches the module
+    std::function<Byte(const TCfg&)> Hodnota;         // the byte to write
+    std::function<void(TCfg&, Byte)> Uloz;            // stores the byte read
+};
+template <class TCfg>
+using TTabulkaParametru = std::vector<TPolozkaParametru<TCfg>>;
+
+namespace polozka {
+template <class TCfg>
+using Pole = Byte std::type_identity_t<TCfg>::*;
+
+// A Byte field.
+template <class TCfg>
+TPolozkaParametru<TCfg> Bajt(Word parametr, Pole<TCfg> pole)
+{
+    return {parametr, [pole](const TCfg& c) { return c.*pole; }, [pole](TCfg& c, Byte v) { c.*pole = v; }};
+}
+
+// Byte number `bajt` (0 = least significant) of a Cardinal field; reading replaces only it.
+template <class TCfg>
+TPolozkaParametru<TCfg> BajtCardinalu(Word parametr, Cardinal std::type_identity_t<TCfg>::*pole, int bajt)
+{
+    const int posun = 8 * bajt;
+    return {parametr, [pole, posun](const TCfg& c) { return Byte(c.*pole >> posun); },
+            [pole, posun](TCfg& c, Byte v) {
+                c.*pole = (c.*pole & ~(Cardinal(0xFF) << posun)) | (Cardinal(v) << posun);
+            }};
+}
+
+// A Byte setting kept in a Cardinal field: the low byte is sent, the byte read is the field.
+template <class TCfg>
+TPolozkaParametru<TCfg> BajtJakoCardinal(Word parametr, Cardinal std::type_identity_t<TCfg>::*pole)
+{
+    return {parametr, [pole](const TCfg& c) { return Byte(c.*pole); }, [pole](TCfg& c, Byte v) { c.*pole = v; }};
+}
+
+// The response delay as table-style panels treat it: 0 is written, the delay reads as 0.
+template <class TCfg>
+TPolozkaParametru<TCfg> ProdlevaNula(Word parametr)
+{
+    return {parametr, [](const TCfg&) { return Byte(0); }, [](TCfg& c, Byte) { c.UART_Prodleva = 0; }};
+}
+
+// Low (bajt 0) or high (bajt 1) byte of the response delay, for parameter-style panels.
+template <class TCfg>
+TPolozkaParametru<TCfg> Prodleva(Word parametr, int bajt)
+{
+    const int posun = 8 * bajt;
+    return {parametr, [posun](const TCfg& c) { return Byte(c.UART_Prodleva >> posun); },
+            [posun](TCfg& c, Byte v) {
+                c.UART_Prodleva = Word((c.UART_Prodleva & ~(0xFF << posun)) | (v << posun));
+            }};
+}
+} // namespace polozka
+
+// The six entries every table-style panel starts with: 63, 62, 60, 59, 57, 58.
+template <class TCfg>
+TTabulkaParametru<TCfg> TabulkaSHlavou(std::initializer_list<TPolozkaParametru<TCfg>> vlastni)
+{
+    TTabulkaParametru<TCfg> t{polozka::Bajt<TCfg>(63, &TCfg::UART_Adresa),
+                              polozka::Bajt<TCfg>(62, &TCfg::UART_Rychlost),
+                              polozka::Bajt<TCfg>(60, &TCfg::UART_Parita),
+                              polozka::Bajt<TCfg>(59, &TCfg::UART_Protokol),
+                              polozka::ProdlevaNula<TCfg>(57),
+                              polozka::ProdlevaNula<TCfg>(58)};
+    t.insert(t.end(), vlastni);
+    return t;
+}
+
+// The parameter-style head: 63, 62, 59, 60 and, when asked, 57, 58.
+template <class TCfg>
+TTabulkaParametru<TCfg> ParametrySHlavou(bool sProdlevou, std::initializer_list<TPolozkaParametru<TCfg>> vlastni)
+{
+    TTabulkaParametru<TCfg> t{polozka::Bajt<TCfg>(63, &TCfg::UART_Adresa),
+                              polozka::Bajt<TCfg>(62, &TCfg::UART_Rychlost),
+                              polozka::Bajt<TCfg>(59, &TCfg::UART_Protokol),
+                              polozka::Bajt<TCfg>(60, &TCfg::UART_Parita)};
+    if (sProdlevou) {
+        t.push_back(polozka::Prodleva<TCfg>(57, 0));
+        t.push_back(polozka::Prodleva<TCfg>(58, 1));
+    }
+    t.insert(t.end(), vlastni);
+    return t;
+}
+
+// One-parameter frames: read (102 / 0: 0, p, p, 0, 0 -> reply byte 6) and write (103 / 0:
+// 0, p, p, v, v). They return the request status and report nothing.
+Cardinal CtiParametr(TKomThreadZaklad& t, Word parametr, Byte& hodnota);
+Cardinal PisParametr(TKomThreadZaklad& t, Word parametr, Byte hodnota);
+// Write and read back: 0, the request status, or 100 when the value read differs.
+Cardinal PisOverParametr(TKomThreadZaklad& t, Word parametr, Byte hodnota, Byte& precteno);
+
+// Table style: one entry per pass; a failure drops the request.
+template <class TModul>
+class TPristupTabulka : public TPristupKonfigurace<TModul> {
+public:
+    using TCfg = decltype(TModul::Cfg);
+    explicit TPristupTabulka(TTabulkaParametru<TCfg> tabulka) : tabulka_(std::move(tabulka)) {}
+
+    void ZacniCteni() override { cteni_ = 0; }
+    void ZacniZapis(const TCfg& kopie) override
+    {
+        zapis_ = 0;
+        kopie_ = kopie;
+    }
+    // CfgParametr of the read and of the write: each transfer keeps its own, so a read that
+    // runs in the middle of a write cannot move the write past the table.
+    TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
+    {
+        if (cteni_ >= tabulka_.size())
+            return TKrok::Hotovo;
+        t.Log(4, QStringLiteral("CfgParametr=") + QString::number(cteni_));
+        const TPolozkaParametru<TCfg>& p = tabulka_[cteni_];
+        Byte v = 0;
+        const Cardinal status = CtiParametr(t, p.Parametr, v);
+        if (t.Ukonceno())
+            return TKrok::Ukonceno;
+        if (status != 0) {
+            t.ChybaKomunikace(status);
+            return TKrok::Chyba;
+        }
+        s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, v); });
+        return ++cteni_ >= tabulka_.size() ? TKrok::Hotovo : TKrok::Pokracuj;
+    }
+    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
+    {
+        if (zapis_ >= tabulka_.size())
+            return TKrok::Hotovo;
+        t.Log(4, QStringLiteral("CfgParametr=") + QString::number(zapis_));
+        const TPolozkaParametru<TCfg>& p = tabulka_[zapis_];
+        Byte precteno = 0;
+        const Cardinal status = PisOverParametr(t, p.Parametr, p.Hodnota(kopie_), precteno);
+        if (t.Ukonceno())
+            return TKrok::Ukonceno;
+        if (status == 100) {
+            t.ChybaZapisu(QStringLiteral("Chyba verifikace zápisu"));
+            return TKrok::Chyba;
+        }
+        if (status != 0) {
+            t.ChybaKomunikace(status);
+            return TKrok::Chyba;
+        }
+        s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, precteno); });
+        return ++zapis_ >= tabulka_.size() ? TKrok::Hotovo : TKrok::Pokracuj;
+    }
+    std::size_t Delka() const { return tabulka_.size(); }
+
+private:
+    TTabulkaParametru<TCfg> tabulka_;
+    std::size_t cteni_ = 0;
+    std::size_t zapis_ = 0;
+    TCfg kopie_{};
+};
+
+// Parameter style: the whole list in one step; drop or repeat on failure as the panel says.
+template <class TModul>
+class TPristupParametry : public TPristupKonfigurace<TModul> {
+public:
+    using TCfg = decltype(TModul::Cfg);
+    TPristupParametry(TTabulkaParametru<TCfg> cteni, TTabulkaParametru<TCfg> zapis,
+                      TPravidloChyby pravidloCteni = TPravidloChyby::Zahodit,
+                      TPravidloChyby pravidloZapisu = TPravidloChyby::Zahodit)
+        : cteni_(std::move(cteni)), zapis_(std::move(zapis))
+    {
+        this->PravidloCteni = pravidloCteni;
+        this->PravidloZapisu = pravidloZapisu;
+    }
+    void ZacniCteni() override {}
+    void ZacniZapis(const TCfg& kopie) override { kopie_ = kopie; }
+    TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
+    {
+        for (const TPolozkaParametru<TCfg>& p : cteni_) {
+            if (t.Ukonceno())
+                return TKrok::Ukonceno;
+            Byte v = 0;
+            const Cardinal status = CtiParametr(t, p.Parametr, v);
+            if (t.Ukonceno())
+                return TKrok::Ukonceno;
+            if (status != 0) {
+                t.ChybaKomunikace(status);
+                return TKrok::Chyba;
+            }
+            s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, v); });
+            QThread::yieldCurrentThread();
+        }
+        return TKrok::Hotovo;
+    }
+    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>&) override
+    {
+        for (const TPolozkaParametru<TCfg>& p : zapis_) {
+            if (t.Ukonceno())
+                return TKrok::Ukonceno;
+            Byte precteno = 0;
+            const Cardinal status = PisOverParametr(t, p.Parametr, p.Hodnota(kopie_), precteno);
+            if (t.Ukonceno())
+                return TKrok::Ukonceno;
+            if (status == 100) {
+                t.ChybaZapisu();
+                return TKrok::Chyba;
+            }
+            if (status != 0) {
+                t.ChybaKomunikace(status);
+                return TKrok::Chyba;
+            }
+            QThread::yieldCurrentThread();
+        }
+        return TKrok::Hotovo;
+    }
+
+private:
+    TTabulkaParametru<TCfg> cteni_;
+    TTabulkaParametru<TCfg> zapis_;
+    TCfg kopie_{};
+};
+
+// Memory style: byte pairs at addresses of numbered areas.
+template <class TCfg>
+struct TPametPar {
+    Word Adresa = 0;
+    std::function<std::pair<Byte, Byte>(const TCfg&)> Hodnota;   // the two bytes to write
+    std::function<void(TCfg&, const std::array<Byte, 4>&)> Uloz;   // the four bytes read at Adresa
+};
+template <class TCfg>
+struct TPametOblast {
+    Word Cislo = 1;
+    std::vector<TPametPar<TCfg>> Pary;
+};
+
+// Area 1's communication pairs: 59 (protocol, parity), 62 (baud code, address) and, when
+// asked, 57 (response delay low, high) written first.
+template <class TCfg>
+std::vector<TPametPar<TCfg>> KomunikacniPary(bool sProdlevou)
+{
+    std::vector<TPametPar<TCfg>> p;
+    if (sProdlevou)
+        p.push_back({57, [](const TCfg& c) { return std::pair<Byte, Byte>(Byte(c.UART_Prodleva), Byte(c.UART_Prodleva >> 8)); },
+                     [](TCfg& c, const std::array<Byte, 4>& b) { c.UART_Prodleva = Word(b[0] | b[1] << 8); }});
+    p.push_back({59, [](const TCfg& c) { return std::pair<Byte, Byte>(c.UART_Protokol, c.UART_Parita); },
+                 [](TCfg& c, const std::array<Byte, 4>& b) {
+                     c.UART_Protokol = b[0];
+                     c.UART_Parita = b[1];
+                 }});
+    p.push_back({62, [](const TCfg& c) { return std::pair<Byte, Byte>(c.UART_Rychlost, c.UART_Adresa); },
+                 [](TCfg& c, const std::array<Byte, 4>& b) {
+                     c.UART_Rychlost = b[0];
+                     c.UART_Adresa = b[1];
+                 }});
+    return p;
+}
+
+// Memory-area frames; each returns the request status and reports nothing.
+Cardinal OtevriOblast(TKomThreadZaklad& t, Word oblast);
+Cardinal PisPar(TKomThreadZaklad& t, Word adresa, Byte d0, Byte d1);
+Cardinal ZavriOblast(TKomThreadZaklad& t, Word oblast);
+Cardinal CtiCtyri(TKomThreadZaklad& t, Word oblast, Word adresa, std::array<Byte, 4>& bajty);
+
+template <class TModul>
+class TPristupPamet : public TPristupKonfigurace<TModul> {
+public:
+    using TCfg = decltype(TModul::Cfg);
+    TPristupPamet(std::vector<TPametOblast<TCfg>> oblasti, TPravidloChyby pravidloCteni = TPravidloChyby::Zahodit,
+                  TPravidloChyby pravidloZapisu = TPravidloChyby::Zahodit)
+        : oblasti_(std::move(oblasti))
+    {
+        this->PravidloCteni = pravidloCteni;
+        this->PravidloZapisu = pravidloZapisu;
+    }
+    void ZacniCteni() override {}
+    void ZacniZapis(const TCfg& kopie) override { kopie_ = kopie; }
+    TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
+    {
+        for (const TPametOblast<TCfg>& o : oblasti_)
+            for (const TPametPar<TCfg>& p : o.Pary) {
+                std::array<Byte, 4> b{};
+                if (const TKrok k = Vysledek(t, CtiCtyri(t, o.Cislo, p.Adresa, b)); k != TKrok::Pokracuj)
+                    return k;
+                s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, b); });
+            }
+        return TKrok::Hotovo;
+    }
+    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>&) override
+    {
+        for (const TPametOblast<TCfg>& o : oblasti_) {
+            if (const TKrok k = Vysledek(t, OtevriOblast(t, o.Cislo)); k != TKrok::Pokracuj)
+                return k;
+            for (const TPametPar<TCfg>& p : o.Pary) {
+                const auto [d0, d1] = p.Hodnota(kopie_);
+                if (const TKrok k = Vysledek(t, PisPar(t, p.Adresa, d0, d1)); k != TKrok::Pokracuj)
+                    return k;
+            }
+            if (const TKrok k = Vysledek(t, ZavriOblast(t, o.Cislo)); k != TKrok::Pokracuj)
+                return k;
+            for (const TPametPar<TCfg>& p : o.Pary) {
+                std::array<Byte, 4> b{};
+                if (const TKrok k = Vysledek(t, CtiCtyri(t, o.Cislo, p.Adresa, b)); k != TKrok::Pokracuj)
+                    return k;
+                const auto [d0, d1] = p.Hodnota(kopie_);
+                if (b[0] != d0 || b[1] != d1) {
+                    t.ChybaZapisu();
+                    return TKrok::Chyba;
+                }
+            }
+        }
+        return TKrok::Hotovo;
+    }
+
+private:
+    static TKrok Vysledek(TKomThreadZaklad& t, Cardinal status)
+    {
+        if (t.Ukonceno())
+            return TKrok::Ukonceno;
+        if (status != 0) {
+            t.ChybaKomunikace(status);
+            return TKrok::Chyba;
+        }
+        QThread::yieldCurrentThread();
+        return t.Ukonceno() ? TKrok::Ukonceno : TKrok::Pokracuj;
+    }
+
+    std::vector<TPametOblast<TCfg>> oblasti_;
+    TCfg kopie_{};
+};
