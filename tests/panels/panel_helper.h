@@ -1,0 +1,35 @@
+// Helpers of the panel tests: a TData with one found module, opening a panel as the main
+// window does, reading the status bar, answering the file dialogs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "Dekl.h"
+#include "RamecPanelu.h"
+
+struct TPanelFixture {
+    TData Dat;
+    std::unique_ptr<TFormPanelu> Form;
+
+    // The module at address `adresa` is entry 0 of TabFL.
+    void Modul(Byte adresa, const QString& typ8, const QString& verze);
+    // Creates the named panel, gives it its fields and shows it.
+    TFormPanelu* Otevri(const QString& panel, bool zobrazit = true);
+    QString Stav() const;
+};
+
+// Pauses short enough for tests.
+void KratkePauzy();
+// The file dialogs answer with these names ("" = cancelled) and count their calls.
+struct TOdpovediDialogu {
+    QString Otevrit;
+    QString Ulozit;
+    QString NavrhUlozeni;
+    int Volani = 0;
+};
+TOdpovediDialogu& OdpovediDialogu();
+void PresmerujDialogy();
+
+QByteArray Cp1250(const QString& text);
