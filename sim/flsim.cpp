@@ -7,6 +7,8 @@
 // and serves the modules until Ctrl-C or SIGTERM.
 #include "PtyCarrier.h"
 #include "SimBus.h"
+#include "SimModbusTcp.h"
+#include "SimUdp.h"
 
 #include <csignal>
 #include <cstdio>
@@ -35,6 +37,8 @@ struct Config {
     bool verbose = false;
     int replyDelayMs = 0;
     int restartSilenceMs = 1000;
+    int udpPort = -1;   // LAN converter over UDP on 127.0.0.1 (-1: none, 0: any free port)
+    int tcpPort = -1;   // Modbus TCP converter / gateway on 127.0.0.1
     std::vector<ModuleSpec> modules;
 };
 
@@ -113,6 +117,10 @@ const std::vector<Option>& options()
          [](Config& c, const std::string& v) {
              return toInt(v, 0, 60000, c.restartSilenceMs) ? "" : "silence must be 0-60000";
          }},
+        {"--udp", "PORT", "the FL-2090 LAN converter (UDP) on 127.0.0.1 at this port (0: any free port)",
+         [](Config& c, const std::string& v) { return toInt(v, 0, 65535, c.udpPort) ? "" : "port must be 0-65535"; }},
+        {"--modbus-tcp", "PORT", "the Modbus TCP converter / gateway on 127.0.0.1 at this port (0: any free port)",
+         [](Config& c, const std::string& v) { return toInt(v, 0, 65535, c.tcpPort) ? "" : "port must be 0-65535"; }},
         {"--no-serial", "", "no pseudo-terminal (when only other carriers are wanted)",
          [](Config& c, const std::string&) { c.serial = false; return std::string(); }},
         {"--verbose", "", "print every request heard",
@@ -223,6 +231,24 @@ int main(int argc, char** argv)
         std::printf("Serial line (%s) on %s. In the shell that starts the program run:\n",
                     config.framing == Framing::ModbusRtu ? "Modbus RTU" : "Linqo-2", pty->slavePath().c_str());
         std::printf("export FL_COM%d=%s\n", config.com, pty->slavePath().c_str());
+    }
+    std::unique_ptr<UdpConverter> udp;
+    if (config.udpPort >= 0) {
+        udp = std::make_unique<UdpConverter>(busResponder(bus));
+        if (!udp->start(static_cast<std::uint16_t>(config.udpPort))) {
+            std::fprintf(stderr, "flsim: cannot bind UDP port %d on 127.0.0.1\n", config.udpPort);
+            return 1;
+        }
+        std::printf("LAN converter (UDP) on 127.0.0.1 port %u\n", udp->port());
+    }
+    std::unique_ptr<ModbusTcpGateway> tcp;
+    if (config.tcpPort >= 0) {
+        tcp = std::make_unique<ModbusTcpGateway>(busResponder(bus));
+        if (!tcp->start(static_cast<std::uint16_t>(config.tcpPort))) {
+            std::fprintf(stderr, "flsim: cannot listen on TCP port %d on 127.0.0.1\n", config.tcpPort);
+            return 1;
+        }
+        std::printf("Modbus TCP gateway on 127.0.0.1 port %u\n", tcp->port());
     }
     std::printf("Ctrl-C ends the simulation.\n");
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 // modules on the bus behind the simulated converter or gateway and reads a parameter.
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 #include "SimModbusTcp.h"
@@ -54,6 +55,7 @@ class TstE2eLan : public QObject {
 private slots:
     void hledaniACteniParametru_data();
     void hledaniACteniParametru();
+    void flsimLan();
 };
 
 void TstE2eLan::hledaniACteniParametru_data()
@@ -122,6 +124,50 @@ void TstE2eLan::hledaniACteniParametru()
 
     QCOMPARE(Txxx090_Done(r, &h), 0u);
     QCOMPARE(h, THandle(0));
+}
+
+// flsim started as a user starts it serves its modules over both LAN carriers.
+void TstE2eLan::flsimLan()
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(FL_BUILD_DIR "/sim/flsim"));
+    p.setArguments({"--no-serial", "--udp", "0", "--modbus-tcp", "0", "--module", "4:FL-415:3.00", "--module",
+                    "11:FL-615:3.10"});
+    p.start();
+    QVERIFY(p.waitForStarted(5000));
+    QString vystup;
+    QElapsedTimer t;
+    t.start();
+    while (!vystup.contains(QStringLiteral("Ctrl-C")) && t.elapsed() < 5000) {
+        p.waitForReadyRead(100);
+        vystup += QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    const QRegularExpression udpPort(QStringLiteral("LAN converter \\(UDP\\) on 127\\.0\\.0\\.1 port (\\d+)"));
+    const QRegularExpression tcpPort(QStringLiteral("Modbus TCP gateway on 127\\.0\\.0\\.1 port (\\d+)"));
+    const auto u = udpPort.match(vystup), m = tcpPort.match(vystup);
+    QVERIFY2(u.hasMatch() && m.hasMatch(), qPrintable(vystup));
+
+    for (const auto& [r, port] : {std::pair<Byte, int>{3, u.captured(1).toInt()}, {4, m.captured(1).toInt()}}) {
+        const std::u16string adresa = u"127.0.0.1";
+        TPar par{};
+        par[0] = reinterpret_cast<std::uintptr_t>(adresa.c_str());
+        par[1] = static_cast<std::uintptr_t>(port);
+        par[2] = 1000;
+        THandle h = 0;
+        QCOMPARE(Txxx090_Init(r, &h, &par), 0u);
+        if (r == 3)
+            QCOMPARE(Txxx090_SetConfig(r, h, 9600, 30, 2), 0u);
+        std::vector<Nalezeny> nalezene;
+        Cardinal chyba = 0;
+        QVERIFY2(hledej(r, h, 1, 12, nalezene, chyba), Txxx090_ErrText(r, chyba));
+        const std::vector<Nalezeny> ocekavane{{4, "FL-415  ", "3.00"}, {11, "FL-615  ", "3.10"}};
+        QVERIFY(nalezene == ocekavane);
+        QCOMPARE(Txxx090_Done(r, &h), 0u);
+    }
+
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    QVERIFY(p.waitForFinished(3000));
+    QCOMPARE(p.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstE2eLan)
