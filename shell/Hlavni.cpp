@@ -6,6 +6,7 @@
 #include "RegistrPanelu.h"
 #include "TabulkaPanelu.h"
 #include "Txxx090.h"
+#include "Cekani.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -342,7 +343,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
-    // Creation: records, settings, log mask, start lines, captions.
+    // Creation: timer resolution, records, settings, log mask, start lines, captions.
+    flplat::timeBeginPeriod(1);
     InicializaceDat(Dat);
     NactiINI(Dat);
     OtevrenyRadek = 0;
@@ -370,6 +372,7 @@ TForm1::~TForm1()
             Txxx090_Done(Dat.NalezeneFL.Rozhrani, &Dat.NalezeneFL.HNDL);
             Dat.NalezeneFL.Otevreno = false;
         }
+        flplat::timeEndPeriod(1);
     }
 }
 
@@ -615,5 +618,6 @@ void TForm1::closeEvent(QCloseEvent* ev)
     Timer1->stop();
     ZapisLog(Dat.StupenLOG, LogOperace, QStringLiteral("Konec programu ") + CaraLogu);
     ZapisLog(Dat.StupenLOG, LogOperace, QString());
+    flplat::timeEndPeriod(1);
     ev->accept();
 }

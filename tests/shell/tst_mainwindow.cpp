@@ -120,8 +120,8 @@ void TstMainWindow::initTestCase()
     puvodniAdresar = QDir::currentPath();
     QVERIFY(adresar.isValid());
     QDir::setCurrent(adresar.path());
-    if (!CestaINI().isEmpty())
-        QFile::remove(CestaINI());
+    QDir().rmdir(CestaINI());  // left over by an interrupted run
+    QFile::remove(CestaINI());
     NastavZobrazeniZpravy([](QWidget*, const QString& t) { Zpravy().append(t); });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &otevirac, "otevri");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &otevirac, "otevri");
@@ -142,8 +142,7 @@ void TstMainWindow::cleanupTestCase()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     NastavZobrazeniZpravy({});
-    if (!CestaINI().isEmpty())
-        QFile::remove(CestaINI());
+    QFile::remove(CestaINI());
     QDir::setCurrent(puvodniAdresar);
 }
 
@@ -327,8 +326,6 @@ void TstMainWindow::help()
 
 void TstMainWindow::exitWritesSettings()
 {
-    if (CestaINI().isEmpty())
-        QSKIP("the settings file unit is not built yet");
     QFile::remove(CestaINI());
     {
         Okno o;
@@ -351,8 +348,6 @@ void TstMainWindow::exitWritesSettings()
 
 void TstMainWindow::exitWithUnwritableSettings()
 {
-    if (CestaINI().isEmpty())
-        QSKIP("the settings file unit is not built yet");
     // A directory where the settings file should be: it can be neither read nor written.
     QFile::remove(CestaINI());
     QVERIFY(QDir().mkpath(CestaINI()));
