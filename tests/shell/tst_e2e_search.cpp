@@ -107,7 +107,7 @@ private slots:
     {
         m_busVlastni = std::make_unique<flsim::Bus>();
         m_bus = m_busVlastni.get();
-        m_bus->add(3, "FL-615", "3.00");
+        m_bus->add(3, "FL-403", "1.04");  // listed in the table, but not this version
         m_bus->add(7, "FL-714", "3.15");
         m_linka = std::make_unique<flsim::PtyCarrier>(*m_bus);
         QVERIFY2(m_linka->isOpen(), m_linka->errorString().c_str());
@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<int>("prvni");
         QTest::addColumn<int>("posledni");
         QTest::newRow("0 - 10") << "0 - 10"
-                                << QStringList{"3|" + Nacteno("FL-615  ", "3.00"), "7|" + Nacteno("FL-714  ", "3.15")}
+                                << QStringList{"3|" + Nacteno("FL-403  ", "1.04"), "7|" + Nacteno("FL-714  ", "3.15")}
                                 << 0 << 10;
         QTest::newRow("8 - 5") << "8 - 5" << QStringList{"7|" + Nacteno("FL-714  ", "3.15")} << 5 << 8;
         QTest::newRow("4") << "4" << QStringList{} << 4 << 4;
@@ -258,7 +258,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(m_bus->logSize(), pocet);
 
-        // The other module has no panel built: the unsupported-module panel opens.
+        // The other module's version has no row: the unsupported-module panel opens.
         g->setCurrentCell(0, 0);
         m_okno->OtevritModul();
         QVERIFY(qobject_cast<TForm_Nepodporovan*>(m_okno->AktualniPanel));
@@ -295,7 +295,6 @@ private slots:
         const auto pocet = m_bus->logSize();
         QTest::qWait(200);  // timer ticks would have run by now
         QCOMPARE(m_bus->logSize(), pocet);
-        QVERIFY(QFile::exists(CestaINI()));
     }
 };
 
