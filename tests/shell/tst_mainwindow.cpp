@@ -106,6 +106,7 @@ private slots:
     void help();
     void exitWritesSettings();
     void exitWithUnwritableSettings();
+    void startAndExitLogLines();
     void cleanupTestCase();
 
 private:
@@ -363,6 +364,45 @@ void TstMainWindow::exitWithUnwritableSettings()
     }
     QDir().rmdir(CestaINI());
     QCOMPARE(Zpravy(), QStringList{QStringLiteral("Chyba přístupu k INI souboru.")});
+}
+
+void TstMainWindow::startAndExitLogLines()
+{
+    // Logging switched on in the settings file: every line.
+    QFile::remove(CestaINI());
+    QFile::remove(QStringLiteral("Q_fl.log"));
+    {
+        QFile ini(CestaINI());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Log]\nStupeň=32768\n").toUtf8());
+    }
+    {
+        Okno o;
+        QCOMPARE(o.w->Dat.StupenLOG, Word(0x8000));
+        o.moduly({{3, QStringLiteral("FL-714  3.00")}});
+        o.otevri(1);
+        o.w->close();
+    }
+    QFile::remove(CestaINI());
+    QFile log(QStringLiteral("Q_fl.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList texty;
+    for (const QString& radek : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        texty << radek.mid(radek.indexOf(QStringLiteral("] - ")) + 4).remove(QLatin1Char('\r'));
+    log.close();
+    QFile::remove(QStringLiteral("Q_fl.log"));
+    const QString cara(50, QLatin1Char('-'));
+    QCOMPARE(texty.mid(0, 2), (QStringList{QString(), QStringLiteral("Start programu ") + cara}));
+    const auto konec = texty.indexOf(QStringLiteral("Konec programu - Start"));
+    QVERIFY(konec > 0);
+    QCOMPARE(texty.mid(konec), (QStringList{
+                                   QStringLiteral("Konec programu - Start"),
+                                   QStringLiteral("Konec programu - OknoZavrit.Close"),
+                                   QStringLiteral("Konec programu - Zavreno"),
+                                   QStringLiteral("Konec programu - Txxx090_Done"),
+                                   QStringLiteral("Konec programu ") + cara,
+                                   QString(),
+                               }));
 }
 
 QTEST_MAIN(TstMainWindow)
