@@ -16,6 +16,8 @@
 
 #include "Hlavni.h"
 #include "Panel_Nepodporovan.h"
+#include "Panel_FL615_v300.h"
+#include "Panely.h"
 #include "Panel_Vyhledat.h"
 #include "PtyCarrier.h"
 #include "RegistrPanelu.h"
@@ -282,6 +284,39 @@ private slots:
         m_okno->OtevritModul();
         QVERIFY(m_okno->AktualniPanel == nullptr);
         QCOMPARE(m_bus->logSize(), std::size_t(0));
+    }
+
+    void builtPanelRunsAndStopsWithTheWindow()
+    {
+        RegistrujVsechnyPanely();
+        m_bus->add(5, "FL-615", "3.00");
+        Hledej(CisloCOM, 1, QStringLiteral("5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Nf().ProbihaHledani, 10000);
+        m_okno->Timer1Timer();
+        Seznam()->setCurrentCell(0, 0);
+        m_okno->OtevritModul();
+        QPointer<TFormDat> panel = m_okno->AktualniPanel;
+        QVERIFY(panel);
+        QVERIFY(dynamic_cast<TForm_FL615_v300*>(panel.data()));
+        // The panel talks to its module over the interface the search opened.
+        m_bus->clearLog();
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus->logSize() >= 3, 10000);
+        QVERIFY(ProbiraneAdresy() == std::set<int>{5});
+
+        // Opening it again closes the running panel first.
+        m_okno->OtevritModul();
+        QVERIFY(panel.isNull());
+        panel = m_okno->AktualniPanel;
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus->logSize() >= 6, 10000);
+
+        // Exit: the panel stops before the interface closes; nothing reaches the bus after.
+        m_okno->close();
+        QVERIFY(panel.isNull());
+        QVERIFY(!Nf().Otevreno);
+        const auto pocet = m_bus->logSize();
+        QTest::qWait(200);
+        QCOMPARE(m_bus->logSize(), pocet);
     }
 
     void exitDuringSearchSendsNothingMore()
