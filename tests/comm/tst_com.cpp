@@ -415,7 +415,7 @@ void TestCom::prikazOverThePort()
     QFETCH(int, rozhrani);
     QFETCH(bool, odpovida);
     TSestava s(rozhrani);
-    QCOMPARE(Txxx090_SetConfig(s.R(), s.handle, 9600, 30, 0), 0u);
+    QCOMPARE(Txxx090_SetConfig(s.R(), s.handle, 9600, 150, 0), 0u);
     s.partner.NastavOdpovidac([&](const Bytes& r, int) {
         const Bytes v = Vnitrni(rozhrani, r);
         // Echo the request's data bytes 4-7 back as reply data, status = data byte 3 + 1.

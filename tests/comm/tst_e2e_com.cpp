@@ -196,9 +196,9 @@ void TestE2eCom::faultyModule()
     TLinka l(rozhrani);
     QCOMPARE(l.init, 0u);
     flsim::Module& m = l.bus.add(4, "FL-615", "3.00");
-    m.setLateDelayMs(400);
+    m.setLateDelayMs(600);
     m.setFaults(chyby);
-    QCOMPARE(Txxx090_SetConfig(l.rozhrani, l.handle, 9600, 60, 1), 0u);
+    QCOMPARE(Txxx090_SetConfig(l.rozhrani, l.handle, 9600, 150, 1), 0u);
     const TOdpoved o = l.Prikaz(4, 102, 0, {0, 63, 63, 0, 0});
     QCOMPARE(o.status, status);
     // (A late reply keeps the simulated line busy, so its module hears the repeat later.)
