@@ -253,44 +253,44 @@ TForm_Vyhledat::TForm_Vyhledat(QWidget* parent) : QWidget(parent)
     parametry->addWidget(ComboBox2, 4, 1);
     parametry->addWidget(Label8, 5, 0);
     parametry->addWidget(Edit1, 5, 1);
-    parametry->setColumnStretch(1, 1);
-    parametry->setRowStretch(6, 1);
+    parametry->setColumnStretch(2, 1);
 
-    auto* adresy = new QGridLayout;
-    adresy->addWidget(RadioButton1, 0, 0);
-    adresy->addWidget(Edit2, 0, 1);
-    adresy->addWidget(RadioButton2, 1, 0);
-    adresy->addWidget(Edit3, 1, 1);
-    adresy->addWidget(RadioButton3, 2, 0, 1, 2);
-    adresy->setRowStretch(3, 1);
-    Edit2->setMaximumWidth(120);
-    Edit3->setMaximumWidth(120);
-
-    auto* levy = new QVBoxLayout;
-    levy->addWidget(Label2);
-    levy->addLayout(parametry);
-    auto* pravy = new QVBoxLayout;
-    pravy->addWidget(Label5);
-    pravy->addLayout(adresy);
-    auto* stred = new QHBoxLayout;
-    stred->addLayout(levy, 3);
-    stred->addSpacing(24);
-    stred->addLayout(pravy, 2);
+    // The address choice in one row under the parameters, so that the parameter lists can
+    // show their longest items.
+    auto* adresy = new QHBoxLayout;
+    adresy->setSpacing(8);
+    adresy->addWidget(RadioButton1);
+    adresy->addWidget(Edit2);
+    adresy->addSpacing(16);
+    adresy->addWidget(RadioButton2);
+    adresy->addWidget(Edit3);
+    adresy->addSpacing(16);
+    adresy->addWidget(RadioButton3);
+    adresy->addStretch(1);
+    Edit2->setFixedWidth(60);
+    Edit3->setFixedWidth(90);
+    parametry->setColumnMinimumWidth(0, 200);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit5, ComboBox3, Edit6, Edit7, ComboBox4, ComboBox2, Edit1})
+        w->setMaximumWidth(330);
 
     auto* prubeh = new QHBoxLayout;
     prubeh->addWidget(StringGrid1, 1);
     prubeh->addWidget(Button1);
 
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(20, 16, 20, 16);
-    l->setSpacing(8);
+    l->setContentsMargins(20, 14, 20, 14);
+    l->setSpacing(6);
     l->addWidget(Label6);
-    l->addSpacing(8);
+    l->addSpacing(6);
     l->addWidget(Label1);
     l->addWidget(ComboBox1);
-    l->addSpacing(8);
-    l->addLayout(stred);
-    l->addSpacing(8);
+    l->addSpacing(6);
+    l->addWidget(Label2);
+    l->addLayout(parametry);
+    l->addSpacing(6);
+    l->addWidget(Label5);
+    l->addLayout(adresy);
+    l->addSpacing(6);
     l->addWidget(Label7);
     l->addLayout(prubeh);
     l->addStretch(1);
@@ -372,6 +372,7 @@ void TForm_Vyhledat::ComboBox1Change()
     Label9->hide();
     Edit6->hide();
     Edit6->setReadOnly(false);
+    Edit6->setEnabled(true);
     Label10->hide();
     Edit7->hide();
     Label11->hide();
@@ -454,6 +455,7 @@ void TForm_Vyhledat::ComboBox1Change()
         prvniEdit(QStringLiteral("IP adresa"), ini.FL2090M_AdresaIP);
         druhy(QStringLiteral("Port"), ini.FL2090M_Port);
         Edit6->setReadOnly(true);
+        Edit6->setEnabled(false);
         treti(QStringLiteral("LAN timeout [ms]"), ini.FL2090M_TimeoutLAN, true);
         bezRychlosti();
         break;
