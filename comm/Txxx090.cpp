@@ -4,6 +4,9 @@
 #include "Ufl2090m.h"
 #include "Ufl2090u.h"
 #include "Umcom090.h"
+#include "Upci2090.h"
+#include "Upci2094u.h"
+#include "Uusb2090.h"
 
 namespace {
 
@@ -14,12 +17,12 @@ const TTransport* Transport(Byte rozhrani)
     switch (rozhrani) {
     case 0: return &Com090_Transport;
     case 1: return &MCom090_Transport;
-    case 2: return nullptr;
+    case 2: return &Usb2090_Transport;
     case 3: return &Fl2090u_Transport;
     case 4: return &Fl2090m_Transport;
     case 5: return &Fl2090m_Transport;
-    case 6: return nullptr;
-    case 7: return nullptr;
+    case 6: return &Pci2090_Transport;
+    case 7: return &Pci2094u_Transport;
     default: return nullptr;
     }
 }

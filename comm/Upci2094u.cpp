@@ -1,0 +1,395 @@
+#include "Upci2094u.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <thread>
+
+using namespace Upci2094u;
+
+namespace {
+
+constexpr Cardinal Baze = 600;
+constexpr Cardinal ChybaAlokace = 610;
+constexpr Cardinal ChybaParametru = 611;
+constexpr Cardinal ChybaHandle = 612;
+constexpr Cardinal ChybaPristupu = 613;
+constexpr Cardinal ChybaKnihovny = 614;
+constexpr Cardinal KartaNenalezena = 615;
+constexpr Cardinal VybranaKartaNenalezena = 616;
+constexpr Cardinal KnihovnaNenalezena = 617;
+
+constexpr const char* VlastniTexty[] = {
+    "Interface access error",               // 613
+    "NORAX_kx741.dll library error",        // 614
+    "PCI-2094U card not found",             // 615
+    "Selected PCI-2094U card not found",    // 616
+    "NORAX_kx741.dll library not found",    // 617
+    "File access error",                    // 618
+};
+
+// Port registers (port p owns registers 16 p + n).
+constexpr Cardinal PrData = 0;
+constexpr Cardinal PrAdresaL = 1;
+constexpr Cardinal PrAdresaH = 2;
+constexpr Cardinal PrVystup = 4;
+constexpr Cardinal PrVystupL = 5;
+constexpr Cardinal PrVystupH = 6;
+constexpr Cardinal PrSmer = 7;
+constexpr Cardinal PrStart1 = 8;
+constexpr Cardinal PrStart2 = 9;
+constexpr Cardinal PrPrikaz = 14;
+constexpr Cardinal PrPovoleni = 15;
+// Registers of the card's information block.
+constexpr Cardinal RegInfoData = 196;
+constexpr Cardinal RegInfoL = 197;
+constexpr Cardinal RegInfoH = 198;
+constexpr Cardinal RegInfoRezim = 199;
+constexpr Cardinal RegInfoStart = 200;
+
+constexpr Cardinal OpenMultiUspech = 0x40000;
+
+TPole16 Mezery()
+{
+    TPole16 p;
+    p.fill(' ');
+    return p;
+}
+
+TData* Zaznam(THandle handle)
+{
+    return reinterpret_cast<TData*>(handle);
+}
+
+struct TRychlost {
+    Cardinal baud;
+    Byte index;
+    Cardinal rezerva;   // ms the frames need beyond the response timeout
+};
+
+constexpr TRychlost Rychlosti[] = {
+    {600, 0, 208},     {1200, 1, 104},    {2400, 2, 52},     {4800, 3, 26},    {9600, 4, 13},
+    {19200, 5, 7},     {38400, 6, 4},     {57600, 7, 3},     {115200, 8, 2},   {230400, 9, 2},
+    {460800, 10, 2},   {691200, 11, 2},   {921600, 12, 2},   {1382400, 13, 2},
+};
+
+const TRychlost* NajdiRychlost(Cardinal baud)
+{
+    for (const TRychlost& r : Rychlosti)
+        if (r.baud == baud)
+            return &r;
+    return nullptr;
+}
+
+Byte IndexRychlosti(Cardinal baud)
+{
+    const TRychlost* r = NajdiRychlost(baud);
+    return r ? r->index : 4;
+}
+
+Cardinal Rezerva(Cardinal baud)
+{
+    const TRychlost* r = NajdiRychlost(baud);
+    return r ? r->rezerva : 13;
+}
+
+// Register access through the driver, at a given base address.
+struct Registry {
+    const TData& d;
+    std::uintptr_t baze;
+
+    void zapis(Cardinal reg, Byte v) const { d.KX741_MemWrite(baze, 4 * reg, v); }
+    Byte cti(Cardinal reg) const { return d.KX741_MemRead(baze, 4 * reg); }
+};
+
+Cardinal NactiKnihovnu(TData& d)
+{
+    if (!d.KX741_Lib.otevri(KnihovnaKX741, PromennaKX741))
+        return KnihovnaNenalezena;
+    const Knihovna& k = d.KX741_Lib;
+    const bool vse = k.najdi(d.KX741_CardsInSystem, "KX741_CardsInSystem")
+                     & k.najdi(d.KX741_Card_DID, "KX741_Card_DID")
+                     & k.najdi(d.KX741_Card_BUS, "KX741_Card_BUS")
+                     & k.najdi(d.KX741_Card_SLOT, "KX741_Card_SLOT")
+                     & k.najdi(d.KX741_OpenMulti, "KX741_OpenMulti")
+                     & k.najdi(d.KX741_Close, "KX741_Close")
+                     & k.najdi(d.KX741_BAR05_BaseAdr, "KX741_BAR05_BaseAdr")
+                     & k.najdi(d.KX741_BAR11_BaseAdr, "KX741_BAR11_BaseAdr")
+                     & k.najdi(d.KX741_MemWrite, "KX741_MemWrite")
+                     & k.najdi(d.KX741_MemRead, "KX741_MemRead");
+    if (!vse) {
+        d.KX741_Lib.zavri();
+        return ChybaKnihovny;
+    }
+    return 0;
+}
+
+Cardinal Otevri(TData& d)
+{
+    d.Otevreno = 0;
+    Cardinal pocet = 0;
+    if (d.KX741_CardsInSystem(&pocet) != 0)
+        return ChybaKnihovny;
+    if (pocet == 0)
+        return KartaNenalezena;
+
+    bool nalezena = false;
+    std::uintptr_t baze = 0;
+    Cardinal rozsah = 0;
+    for (Cardinal i = 0; i < pocet && !nalezena; ++i) {
+        Cardinal did = 0, bus = 0, slot = 0;
+        if (d.KX741_Card_DID(i, &did) != 0 || d.KX741_Card_BUS(i, &bus) != 0
+            || d.KX741_Card_SLOT(i, &slot) != 0)
+            return ChybaKnihovny;
+        if (did != DID_PCI2094U)
+            continue;   // never opened, so not closed either
+        // A failed opening is the driver's own code, not one of ours: it is reported as a
+        // library error.
+        const Cardinal otevreni = d.KX741_OpenMulti(i, 0);
+        if (otevreni != 0 && otevreni != OpenMultiUspech)
+            return ChybaKnihovny;
+        if (d.KX741_BAR11_BaseAdr(i, &baze, &rozsah) != 0 || baze == 0) {
+            d.KX741_Close(i);
+            return ChybaKnihovny;
+        }
+        if (d.Par_Detekce == 0) {
+            d.Par_BUS = bus;
+            d.Par_SLOT = slot;
+            nalezena = true;
+        } else {
+            nalezena = bus == d.Par_BUS && slot == d.Par_SLOT;
+        }
+        if (nalezena) {
+            d.Index = i;
+        } else if (d.KX741_Close(i) != 0) {
+            return ChybaKnihovny;
+        }
+    }
+    if (!nalezena)
+        return VybranaKartaNenalezena;
+
+    // Prepare the port: the port answers by clearing its command register.
+    const Registry r{d, baze};
+    const Cardinal p = 16 * d.Par_UART;
+    r.zapis(p + PrPovoleni, 1);
+    r.zapis(p + PrPrikaz, 0xFE);
+    const MonoCas start = MonoHodiny::now();
+    bool hotovo = false;
+    for (;;) {
+        const bool limit = UplynuloMsMono(start) > 100;
+        if (r.cti(p + PrPrikaz) == 0) {
+            hotovo = true;
+            break;
+        }
+        if (limit)
+            break;
+    }
+    if (!hotovo) {
+        d.KX741_Close(d.Index);
+        d.Index = 0;
+        return ChybaPristupu;
+    }
+
+    // The information block: serial number, card type, FPGA type, firmware type.
+    r.zapis(RegInfoStart, 1);
+    r.zapis(RegInfoL, 0);
+    r.zapis(RegInfoH, 0);
+    r.zapis(RegInfoRezim, 3);
+    Byte info[1024];
+    for (Byte& b : info)
+        b = r.cti(RegInfoData);
+    std::memcpy(d.TypFW.data(), info + 992, 16);
+    std::memcpy(d.TypFPGA.data(), info + 976, 16);
+    std::memcpy(d.TypKarty.data(), info + 960, 16);
+    std::memcpy(d.VyrCislo.data(), info + 944, 16);
+
+    d.Baze = baze;
+    d.Rozsah = rozsah;
+    d.Otevreno = 1;
+    d.CasSpusteni = DatumCasText();
+    return 0;
+}
+
+void Zavri(TData& d)
+{
+    if (d.Otevreno == 1)
+        d.KX741_Close(d.Index);
+    d.Index = 0;
+    d.Baze = 0;
+    d.TypFW = d.TypFPGA = d.TypKarty = d.VyrCislo = Mezery();
+    d.Otevreno = 0;
+}
+
+} // namespace
+
+Upci2094u::TData::TData()
+    : TypFW(Mezery()), TypFPGA(Mezery()), TypKarty(Mezery()), VyrCislo(Mezery())
+{
+}
+
+Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
+{
+    if (!handle)
+        return ChybaHandle;
+    if (!par) {
+        *handle = 0;
+        return ChybaParametru;
+    }
+    TData* d = new (std::nothrow) TData;
+    if (!d) {
+        *handle = 0;
+        return ChybaAlokace;
+    }
+    // A failed opening keeps the record (with the code in Status) until Done.
+    *handle = reinterpret_cast<THandle>(d);
+    d->Par = *par;
+    d->Par_Detekce = static_cast<Cardinal>((*par)[0]);
+    d->Par_BUS = static_cast<Cardinal>((*par)[1]);
+    d->Par_SLOT = static_cast<Cardinal>((*par)[2]);
+    d->Par_UART = static_cast<Cardinal>(std::min<std::uintptr_t>((*par)[3], 0xFFFFFFFFu));
+    if (d->Par_UART > 3) {
+        d->Status = ChybaParametru;
+        return ChybaParametru;
+    }
+    Cardinal kod = NactiKnihovnu(*d);
+    if (kod == 0)
+        kod = Otevri(*d);
+    if (kod != 0) {
+        d->Status = kod;
+        return kod;
+    }
+    d->Handle = reinterpret_cast<THandle>(d);
+    d->Status = 0;
+    return 0;
+}
+
+Cardinal Pci2094u_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
+{
+    if (handle == 0)
+        return ChybaHandle;
+    if (!NajdiRychlost(baud))
+        return 1;
+    if (timeout < 1 || timeout > 10000 || opakovani > 15)
+        return 2;
+    TData& d = *Zaznam(handle);
+    d.Baud = baud;
+    d.Timeout = timeout;
+    d.Opakovani = opakovani;
+    return 0;
+}
+
+Cardinal Pci2094u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
+{
+    if (handle == 0)
+        return ChybaHandle;
+    const TData& d = *Zaznam(handle);
+    if (baud)
+        *baud = d.Baud;
+    if (timeout)
+        *timeout = d.Timeout;
+    if (opakovani)
+        *opakovani = d.Opakovani;
+    return 0;
+}
+
+Cardinal Pci2094u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
+                       Cardinal* status)
+{
+    if (handle == 0)
+        return ChybaHandle;
+    if (!ramec || !buffer || !statusR || !status)
+        return ChybaParametru;
+    TData& d = *Zaznam(handle);
+    d.Diag.Zacatek(ramec);
+
+    Cardinal stav = ChybaPristupu;
+    Cardinal stavR = 0;
+    Cardinal opakovani = 0;
+    Cardinal dobaSbernice = 0;
+    Cardinal doba = 0;
+
+    if (d.Baze != 0 && d.Otevreno == 1) {
+        const Registry r{d, d.Baze};
+        const Cardinal p = 16 * d.Par_UART;
+
+        // The request.
+        r.zapis(p + PrAdresaL, 0);
+        r.zapis(p + PrAdresaH, 0);
+        r.zapis(p + PrSmer, 3);
+        for (int i = 0; i < 8; ++i)
+            r.zapis(p + PrData, ramec[i]);
+
+        // The parameters, then start.
+        r.zapis(p + PrAdresaL, 0xF6);
+        r.zapis(p + PrAdresaH, 3);
+        const Byte parametry[8] = {0, 0, IndexRychlosti(d.Baud), 0, static_cast<Byte>(d.Opakovani & 0xFF), 0,
+                                   static_cast<Byte>(d.Timeout & 0xFF), static_cast<Byte>((d.Timeout >> 8) & 0xFF)};
+        for (Byte b : parametry)
+            r.zapis(p + PrData, b);
+        r.zapis(p + PrStart1, 0);
+        r.zapis(p + PrStart2, 0);
+        r.zapis(p + PrPrikaz, 1);
+
+        // Wait for the port: 1 ms sleeps while more than 16 ms remain, then without pause.
+        const Cardinal limit = (Rezerva(d.Baud) + d.Timeout) * ((d.Opakovani & 15) + 1) + 10;
+        const MonoCas start = MonoHodiny::now();
+        Byte prikaz = r.cti(p + PrPrikaz);
+        while (prikaz != 0) {
+            const Cardinal uplynulo = UplynuloMsMono(start);
+            if (uplynulo > limit)
+                break;
+            if (limit - uplynulo > 16)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            prikaz = r.cti(p + PrPrikaz);
+        }
+
+        if (prikaz == 0) {
+            r.zapis(p + PrVystupL, 0);
+            r.zapis(p + PrVystupH, 0);
+            r.zapis(p + PrSmer, 3);
+            Byte hlavicka[16];
+            for (Byte& b : hlavicka)
+                b = r.cti(p + PrVystup);
+            for (int i = 0; i < 16; ++i)
+                buffer[i] = r.cti(p + PrVystup);
+            stav = hlavicka[0];
+            stavR = hlavicka[1];
+            opakovani = hlavicka[2];
+            dobaSbernice = hlavicka[8] | (hlavicka[9] << 8) | (hlavicka[10] << 16)
+                           | (static_cast<Cardinal>(hlavicka[11]) << 24);
+        }
+        doba = d.Diag.DobaDesetinMs();
+    }
+    if (stav == ChybaPristupu) {
+        stavR = 0;
+        opakovani = 0;
+        dobaSbernice = 0;
+    }
+
+    d.Diag.Konec(stav, stavR, opakovani, dobaSbernice, std::max(doba, dobaSbernice), buffer);
+    *statusR = stavR;
+    *status = stav;
+    return 0;
+}
+
+Cardinal Pci2094u_Done(THandle* handle)
+{
+    if (!handle || *handle == 0)
+        return ChybaHandle;
+    TData* d = Zaznam(*handle);
+    if (d->KX741_Lib.otevrena())
+        Zavri(*d);
+    delete d;   // unloads the library
+    *handle = 0;
+    return 0;
+}
+
+const char* Pci2094u_ErrText(Cardinal kod)
+{
+    return TextChyby(kod, Baze, VlastniTexty);
+}
+
+const TTransport Pci2094u_Transport = {
+    Pci2094u_Init, Pci2094u_SetConfig, Pci2094u_GetConfig, Pci2094u_Send, Pci2094u_Done, Pci2094u_ErrText,
+};
