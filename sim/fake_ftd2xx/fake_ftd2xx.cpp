@@ -145,8 +145,14 @@ std::vector<u8> buildFrame(unsigned msgNo, u8 command, const std::vector<u8>& pa
     return w;
 }
 
-void answer(Device& d, std::vector<u8> frame)
+// Queues an answer. The answer faults apply to bus-transaction answers only.
+void answer(Device& d, std::vector<u8> frame, bool transaction)
 {
+    if (!transaction) {
+        for (u8 b : frame)
+            d.rx.emplace_back(Clock::now(), b);
+        return;
+    }
     if (shot("corrupt") && frame.size() > 18)
         frame[frame.size() - 3] ^= 0x01;   // a payload nibble: the checksum no longer holds
     if (shot("bad_length") && frame.size() >= 16) {
@@ -219,7 +225,7 @@ void process(Device& d)
                 id[i] = static_cast<u8>(d.type[i]);
             for (size_t i = 0; i < 4 && i < d.version.size(); ++i)
                 id[12 + i] = static_cast<u8>(d.version[i]);
-            answer(d, buildFrame(msgNo, 0, id));
+            answer(d, buildFrame(msgNo, 0, id), false);
         } else if (command == 10 && payload.size() == 12) {
             if (shot("lost"))
                 continue;
@@ -235,7 +241,7 @@ void process(Device& d)
             p[3] = r.repeats;
             p[8] = r.replyStatus;
             std::memcpy(&p[9], r.data, 16);
-            answer(d, buildFrame(shot("wrong_msgno") ? msgNo + 1 : msgNo, 10, p));
+            answer(d, buildFrame(shot("wrong_msgno") ? msgNo + 1 : msgNo, 10, p), true);
         }
     }
 }
@@ -485,12 +491,13 @@ FAKE_EXPORT void fake_ftd2xx_set_bus(FakeBusFn bus, void* ctx)
 //   "fail:<D2XX function name>"  the call returns an I/O error
 //   "ident_silent"   an identification query gets no answer
 //   "lost"           a bus-transaction frame gets no answer
-//   "corrupt"        the answer's payload checksum is wrong
-//   "wrong_msgno"    the bus answer carries another message number
-//   "bad_length"     the answer's header claims more payload than is sent
-//   "short"          the answer's last four bytes are missing
+// and, for the answers to bus-transaction frames:
+//   "corrupt"        the payload checksum is wrong
+//   "wrong_msgno"    the answer carries another message number
+//   "bad_length"     the header claims more payload than is sent (its checksum holds)
+//   "short"          the last four bytes are missing
 //   "noise"          two stray bytes precede the answer
-// Value: "late_ms"   answers arrive that many milliseconds late.
+// Value: "late_ms"   bus-transaction answers arrive that many milliseconds late.
 FAKE_EXPORT void fake_ftd2xx_fault(const char* name, int value)
 {
     std::lock_guard lock(st().mutex);
