@@ -41,7 +41,6 @@ struct Card {
     bool hang = false;
     int lateMs = 0;
     int status = -1;
-    bool modeIgnored = false;
 
     u8* mem = nullptr;   // kMemSize bytes, PROT_NONE while the card is closed
     bool open = false;
@@ -114,14 +113,6 @@ void cardThread(Card* c)
             ++c->resets;
         }
         lastReset = reset;
-
-        bool modeIgnored;
-        {
-            std::lock_guard lock(st().mutex);
-            modeIgnored = c->modeIgnored;
-        }
-        if (modeIgnored && rd(*c, 255) != 0)
-            wr(*c, 255, 0);
 
         const u8 command = rd(*c, 254);
         if (command == 0)
@@ -368,7 +359,6 @@ FAKE_EXPORT void fake_kx7710_fault(const char* name, int value)
 //   "hang"          1: the card never clears the command register
 //   "late_ms"       the card clears the command register that many ms after it was given
 //   "status"        register 31 after a transaction (-1: the real outcome)
-//   "mode_ignored"  1: register 255 falls back to 0 (the card leaves transaction mode)
 //   "plugged"       0: the card leaves the driver's list; while open its registers read 0xFF
 //                   and it stops working
 FAKE_EXPORT void fake_kx7710_card_fault(int n, const char* name, int value)
@@ -388,8 +378,6 @@ FAKE_EXPORT void fake_kx7710_card_fault(int n, const char* name, int value)
             c->lateMs = value;
         else if (w == "status")
             c->status = value;
-        else if (w == "mode_ignored")
-            c->modeIgnored = value != 0;
         else if (w == "plugged")
             c->plugged = value != 0;
         if (w != "plugged" || value != 0 || !c->open)
