@@ -386,6 +386,8 @@ Cardinal Pci2090_Init(THandle* handle, const TPar* par)
     if (kod == 0)
         kod = Otevri(*d);
     if (kod != 0) {
+        // Nothing is open any more; the library goes at once, the record stays until Done.
+        d->KX7710_Lib.zavri();
         d->Status = kod;
         return kod;
     }

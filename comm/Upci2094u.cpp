@@ -256,6 +256,8 @@ Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
     if (kod == 0)
         kod = Otevri(*d);
     if (kod != 0) {
+        // Nothing is open any more; the library goes at once, the record stays until Done.
+        d->KX741_Lib.zavri();
         d->Status = kod;
         return kod;
     }
