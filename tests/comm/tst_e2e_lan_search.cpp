@@ -1,10 +1,11 @@
 // The module search of the main window over the LAN: the UDP converter (interface 3), the
 // FL-2090M converter (4) and a Modbus TCP gateway (5), each simulated on 127.0.0.1 with the
-// simulated bus behind it. The search lists the modules, the interface stays open, and a
-// configuration parameter is read over it afterwards.
+// simulated bus behind it. The search lists the modules, the interface stays open: a
+// configuration parameter is read over it, and a module panel runs over it until the window closes.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,9 @@
 
 #include "Dekl.h"
 #include "Hlavni.h"
+#include "Panel_FL615_v300.h"
 #include "Panel_Vyhledat.h"
+#include "Panely.h"
 #include "SimModbusTcp.h"
 #include "SimModule.h"
 #include "SimUdp.h"
@@ -35,6 +38,7 @@ private slots:
         QDir::setCurrent(m_adresar.path());
         QFile::remove(CestaINI());
         NastavZobrazeniZpravy([](QWidget*, const QString&) {});
+        RegistrujVsechnyPanely();
     }
     void cleanupTestCase()
     {
@@ -60,6 +64,7 @@ private slots:
 
         flsim::Bus bus;
         bus.add(3, "FL-403", "1.04");
+        bus.add(5, "FL-615", "3.00");
         bus.add(7, "FL-714", "3.15").setParameter(20, 0x2C);
         std::unique_ptr<flsim::UdpConverter> prevodnik;
         std::unique_ptr<flsim::ModbusTcpGateway> brana;
@@ -97,7 +102,7 @@ private slots:
         TNalezeneFL& nf = okno->Dat.NalezeneFL;
         QVERIFY2(nf.ProbihaHledani, qPrintable(f->StavovyText()));
         QTRY_VERIFY_WITH_TIMEOUT(!nf.ProbihaHledani, 20000);
-        QCOMPARE(f->StavovyText(), QStringLiteral("Vyhledávání dokončeno") + TextPoctuModulu(2));
+        QCOMPARE(f->StavovyText(), QStringLiteral("Vyhledávání dokončeno") + TextPoctuModulu(3));
         QVERIFY(nf.Otevreno);
         QCOMPARE(int(nf.Rozhrani), rozhrani);
         QCOMPARE(nf.RozhraniS, rozhraniS);
@@ -105,18 +110,36 @@ private slots:
 
         okno->Timer1Timer();
         auto* seznam = panel1->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        QCOMPARE(seznam->rowCount(), 2);
+        QCOMPARE(seznam->rowCount(), 3);
         QCOMPARE(seznam->item(0, 0)->text(), QStringLiteral("3"));
         QCOMPARE(seznam->item(0, 1)->text(), QStringLiteral("FL-403   v.1.04"));
-        QCOMPARE(seznam->item(1, 0)->text(), QStringLiteral("7"));
-        QCOMPARE(seznam->item(1, 1)->text(), QStringLiteral("FL-714   v.3.15"));
+        QCOMPARE(seznam->item(1, 0)->text(), QStringLiteral("5"));
+        QCOMPARE(seznam->item(1, 1)->text(), QStringLiteral("FL-615   v.3.00"));
+        QCOMPARE(seznam->item(2, 0)->text(), QStringLiteral("7"));
+        QCOMPARE(seznam->item(2, 1)->text(), QStringLiteral("FL-714   v.3.15"));
 
         // The interface stays open for the panels: a configuration parameter is read over it.
         Byte hodnota = 0;
         QCOMPARE(CtiBajt(nf.Rozhrani, nf.HNDL, 7, 20, hodnota), 0);
         QCOMPARE(hodnota, Byte(0x2C));
 
+        // The FL-615 panel talks to its module over the same interface.
+        seznam->setCurrentCell(1, 0);
+        okno->OtevritModul();
+        QPointer<TFormDat> panel = okno->AktualniPanel;
+        QVERIFY(dynamic_cast<TForm_FL615_v300*>(panel.data()));
+        bus.clearLog();
+        QTRY_VERIFY_WITH_TIMEOUT(bus.logSize() >= 3, 10000);
+        for (const auto& e : bus.log())
+            QCOMPARE(int(e.request.address), 5);
+
+        // Exit: the panel stops, the interface closes, nothing more reaches the bus.
         okno->close();
+        QVERIFY(panel.isNull());
+        QVERIFY(!nf.Otevreno);
+        const auto pocet = bus.logSize();
+        QTest::qWait(100);
+        QCOMPARE(bus.logSize(), pocet);
         okno.reset();
     }
 };

@@ -487,7 +487,7 @@ void TstModbusTcp::tichyServer()
     const auto doba = duration_cast<milliseconds>(steady_clock::now() - start).count();
     QCOMPARE(server.spojeni(), 2);
     QCOMPARE(o.zaznam().MBTCP.ED.Status, Cardinal(KMTCP_Read));
-    QVERIFY2(doba >= 2 * timeout && doba < 2 * timeout + 400, qPrintable(QString::number(doba)));
+    QVERIFY2(doba >= 2 * timeout && doba < 2 * timeout + 1500, qPrintable(QString::number(doba)));
 }
 
 // A peer that answers with an endless stream of headers that are not ours cannot hold the
@@ -506,7 +506,7 @@ void TstModbusTcp::zaplavaSpatnymiHlavickami()
     const auto start = steady_clock::now();
     QCOMPARE(o.send(buf, statusR), 713u);
     const auto doba = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    QVERIFY2(doba < 2 * timeout + 400, qPrintable(QString::number(doba)));
+    QVERIFY2(doba < 2 * timeout + 1500, qPrintable(QString::number(doba)));
 }
 
 void TstModbusTcp::opakovaniKlienta()

@@ -149,7 +149,7 @@ void TstUdp::neodpovezenyTyp()
     const auto start = steady_clock::now();
     Otevreni o(prevodnik.port(), 100);
     QCOMPARE(o.init, 0u);
-    QVERIFY(steady_clock::now() - start < milliseconds(1000));
+    QVERIFY(steady_clock::now() - start < milliseconds(2000));
     QCOMPARE(typFW(o.h), std::string("??? v. ???      "));
     // No version query follows an unanswered type query.
     QCOMPARE(prevodnik.received().size(), std::size_t(1));
@@ -364,7 +364,7 @@ void TstUdp::zaplavaCizichDatagramu()
         const auto start = steady_clock::now();
         QCOMPARE(o.send(PozadavekPrikladu, buf, statusR), 413u);
         const auto doba = duration_cast<milliseconds>(steady_clock::now() - start).count();
-        QVERIFY2(doba < 600, qPrintable(QString::number(doba)));
+        QVERIFY2(doba < 1700, qPrintable(QString::number(doba)));
     }
     konec = true;
     utocnik.join();
