@@ -601,6 +601,7 @@ void TFormPanelu::NastavText(const QString& text)
 {
     textStavu_->setText(text);
     StatusBar1->repaint();
+    emit TextStavuZmenen(text);
 }
 
 QString TFormPanelu::TextStavu() const

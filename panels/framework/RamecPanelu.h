@@ -353,6 +353,10 @@ public:
     void Button24Click();
     void ComboBox2Change();
 
+signals:
+    // Every text the status bar is given, in order (also when it repeats the shown one).
+    void TextStavuZmenen(const QString& text);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -1,0 +1,423 @@
+// The 6- and 8-input digital panels against simulated modules on a pseudo-terminal, opened
+// from the main window's list as a user opens them: configuration read and write with
+// read-back and restart, the failure cases, live values and counters, and closing the panel
+// while its live cycle runs.
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Hlavni.h"
+#include "Mrizka.h"
+#include "Panely.h"
+#include "PtyCarrier.h"
+#include "SimBus.h"
+#include "Txxx090.h"
+#include "VstupyCitace.h"
+#include "models/SimDigitalInputs.h"
+#include "panel_helper.h"
+
+namespace {
+constexpr Byte Adresa = 5;
+constexpr unsigned CisloCOM = 41;
+
+using Zadost = std::tuple<int, int, std::vector<std::uint8_t>>;  // command, sub-code, data bytes
+
+bool obsahujePoSobe(const QStringList& texty, const QStringList& hledane)
+{
+    int i = 0;
+    for (const QString& t : texty)
+        if (i < hledane.size() && t == hledane[i])
+            ++i;
+    return i == hledane.size();
+}
+
+int pocetTextu(const QStringList& texty, const QString& zacatek)
+{
+    int n = 0;
+    for (const QString& t : texty)
+        n += t.startsWith(zacatek);
+    return n;
+}
+
+int pocetVlaken()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+} // namespace
+
+class TestE2eVstupy : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir adresar;
+    QString puvodniAdresar;
+    std::unique_ptr<flsim::Bus> sbernice;
+    flsim::DigitalInputs* modul = nullptr;
+    std::unique_ptr<flsim::PtyCarrier> linka;
+    std::unique_ptr<TForm1> okno;
+    QStringList texty;
+
+    // The module at Adresa, replaced for every test.
+    flsim::DigitalInputs* novyModul(const std::string& typ)
+    {
+        linka.reset();
+        sbernice = std::make_unique<flsim::Bus>();
+        modul = dynamic_cast<flsim::DigitalInputs*>(&sbernice->add(Adresa, typ, "3.00"));
+        linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
+        if (linka->isOpen())
+            qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
+        return modul;
+    }
+    flsim::Bus& bus_() { return *sbernice; }
+    // Opens the interface as the search does and lists the module in the main window.
+    void otevriOkno()
+    {
+        okno = std::make_unique<TForm1>();
+        okno->show();
+        TNalezeneFL& nf = okno->Dat.NalezeneFL;
+        TPar par{};
+        par[0] = CisloCOM;
+        par[1] = 3;
+        THandle h = 0;
+        QCOMPARE(Txxx090_Init(0, &h, &par), Cardinal(0));
+        // One attempt with a short timeout keeps the silent-module cases quick.
+        QCOMPARE(Txxx090_SetConfig(0, h, 9600, 250, 0), Cardinal(0));
+        nf.Rozhrani = 0;
+        nf.HNDL = h;
+        nf.Otevreno = true;
+        nf.Pocet = 1;
+        nf.TabFL[0] = TFL{Adresa, QString::fromStdString(modul->type()), QString::fromStdString(modul->version())};
+        nf.Zmena = true;
+        okno->Timer1Timer();
+    }
+    vstupy::TFormVstupy* otevriPanel()
+    {
+        texty.clear();
+        auto* seznam = okno->findChild<QLabel*>(QStringLiteral("Panel1"))->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+        seznam->setCurrentCell(0, 0);
+        okno->OtevritModul();
+        auto* p = dynamic_cast<vstupy::TFormVstupy*>(okno->AktualniPanel);
+        if (p)
+            connect(p, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
+        return p;
+    }
+    // Opens the panel and waits for its first configuration read to finish.
+    vstupy::TFormVstupy* otevriANacti()
+    {
+        auto* p = otevriPanel();
+        if (!p)
+            return nullptr;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                obsahujePoSobe(texty, {QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}), 5000);
+        }();
+        return QTest::currentTestFailed() ? nullptr : p;
+    }
+    std::vector<Zadost> zadosti() const
+    {
+        std::vector<Zadost> z;
+        for (const auto& e : sbernice->log())
+            z.emplace_back(e.request.command, e.request.subCode,
+                           std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
+        return z;
+    }
+    long kolikrat(const Zadost& hledana) const
+    {
+        const auto z = zadosti();
+        return std::count(z.begin(), z.end(), hledana);
+    }
+    static QString popis(const std::vector<Zadost>& z)
+    {
+        QStringList s;
+        for (const auto& [p, k, d] : z) {
+            QStringList b;
+            for (auto x : d)
+                b << QString::number(x);
+            s << QStringLiteral("%1/%2[%3]").arg(p).arg(k).arg(b.join(QLatin1Char(',')));
+        }
+        return s.join(QLatin1Char(' '));
+    }
+    template <class T>
+    static T* prvek(QWidget* w, const QString& jmeno)
+    {
+        return w->findChild<T*>(jmeno);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        puvodniAdresar = QDir::currentPath();
+        QDir::setCurrent(adresar.path());
+        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
+        KratkePauzy();
+        PresmerujDialogy();
+        RegistrujVsechnyPanely();
+    }
+    void init()
+    {
+        QVERIFY(novyModul("FL-615"));
+        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
+    }
+    void cleanup()
+    {
+        if (okno) {
+            okno->close();
+            okno.reset();
+        }
+    }
+    void cleanupTestCase()
+    {
+        linka.reset();
+        sbernice.reset();
+        NastavZobrazeniZpravy({});
+        QDir::setCurrent(puvodniAdresar);
+    }
+
+    void otevreniCteKonfiguraci_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<int>("vstupu");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("FL-615") << "FL-615" << 8 << "FL-615";
+        QTest::newRow("FL-413") << "FL-413" << 6 << "FL-416";
+    }
+    void otevreniCteKonfiguraci()
+    {
+        QFETCH(QString, typ);
+        QFETCH(int, vstupu);
+        QFETCH(QString, model);
+        novyModul(typ.toStdString());
+        modul->setParameter(62, 5);
+        modul->setParameter(59, 1);
+        modul->setParameter(60, 2);
+        modul->setParameter(33, 0xA5);
+        modul->setParameter(57, 7);  // a response delay the panel reads as 0
+        modul->setParameter(58, 1);
+        otevriOkno();
+        auto* p = otevriANacti();
+        QVERIFY(p);
+        QCOMPARE(texty.first(), QStringLiteral("Načítání konfigurace ..."));
+        QCOMPARE(p->Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("19200 Bd"));
+        QCOMPARE(p->ComboBox2->currentIndex(), 1);
+        QVERIFY(p->ComboBox3->isEnabled());
+        QCOMPARE(p->ComboBox3->currentIndex(), 2);
+        QCOMPARE(p->AktivniHodnoty.size(), vstupu);
+        for (int n = 0; n < vstupu; ++n)
+            QCOMPARE(p->AktivniHodnoty[n]->currentIndex(), (0xA5 >> n) & 1);
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 1), QStringLiteral("5"));
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 2), QStringLiteral("19200 Bd"));
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 3), QStringLiteral("Modbus RTU (bez parity)"));
+        QVERIFY(TextBunky(p->StringGrid1, 1, 6).endsWith(vstupu == 8 ? QStringLiteral("0V") : QStringLiteral("úrovně L")));
+        const auto cfg = p->Stav->Kopie();
+        QCOMPARE(int(cfg.Cfg.UART_Prodleva), 0);
+        QCOMPARE(cfg.Aktual.Typ, model);
+        QCOMPARE(p->Label6->text(), p->TypVerze);
+        QVERIFY(p->TypVerze.startsWith(typ));
+        // The table's seven reads, then the initial read of the run mask and one live cycle.
+        QTRY_VERIFY(zadosti().size() >= 13);
+        const auto z = zadosti();
+        const std::vector<Zadost> ocekavane{
+            {102, 0, {0, 63, 63, 0, 0}}, {102, 0, {0, 62, 62, 0, 0}}, {102, 0, {0, 60, 60, 0, 0}},
+            {102, 0, {0, 59, 59, 0, 0}}, {102, 0, {0, 57, 57, 0, 0}}, {102, 0, {0, 58, 58, 0, 0}},
+            {102, 0, {0, 33, 33, 0, 0}}, {0, 112, {0, 0, 0, 0, 0}},   {0, 64, {0, 0, 0, 0, 0}},
+            {0, 112, {0, 0, 0, 0, 0}},   {0, 80, {0, 0, 0, 0, 0}},    {0, 81, {0, 0, 0, 0, 0}},
+            {100, 0, {0, 0, 0, 0, 0}}};
+        QVERIFY2(std::equal(ocekavane.begin(), ocekavane.end(), z.begin()), qPrintable(popis(z)));
+        // The overview tab is shown: no further live cycle.
+        QTest::qWait(100);
+        QCOMPARE(zadosti().size(), std::size_t(13));
+    }
+
+    void zapisSRestartem()
+    {
+        otevriOkno();
+        auto* p = otevriANacti();
+        QVERIFY(p);
+        QTRY_COMPARE(zadosti().size(), std::size_t(13));
+        sbernice->clearLog();
+        texty.clear();
+        p->PageControl1->setCurrentIndex(1);
+        p->Edit1->setText(QStringLiteral("9"));
+        p->AktivniHodnoty[0]->setCurrentIndex(0);
+        p->AktivniHodnoty[6]->setCurrentIndex(0);
+        p->Button2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(obsahujePoSobe(texty, {QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
+                                                        QStringLiteral("Restart modulu ..."),
+                                                        QStringLiteral("Restartováno"), QStringLiteral("OK")}),
+                                 5000);
+        QCOMPARE(int(modul->parameter(63)), 9);
+        QCOMPARE(int(modul->parameter(33)), 0xBE);
+        QCOMPARE(modul->restartCount(), 1);
+        const auto z = zadosti();
+        std::vector<Zadost> ocekavane;
+        const std::array<std::pair<int, int>, 7> hodnoty{{{63, 9}, {62, 4}, {60, 0}, {59, 0}, {57, 0}, {58, 0}, {33, 0xBE}}};
+        for (auto [par, v] : hodnoty) {
+            ocekavane.push_back({103, 0, {0, std::uint8_t(par), std::uint8_t(par), std::uint8_t(v), std::uint8_t(v)}});
+            ocekavane.push_back({102, 0, {0, std::uint8_t(par), std::uint8_t(par), 0, 0}});
+        }
+        ocekavane.push_back({1, 255, {0, 255, 1, 0, 255}});
+        QVERIFY2(z.size() >= ocekavane.size() && std::equal(ocekavane.begin(), ocekavane.end(), z.begin()),
+                 qPrintable(popis(z)));
+        // The panel keeps talking to the address it was opened with.
+        QVERIFY(p->Stav->AdresaModulu == Adresa);
+    }
+
+    void hodnotaNeprilne()
+    {
+        otevriOkno();
+        auto* p = otevriANacti();
+        QVERIFY(p);
+        QTRY_COMPARE(zadosti().size(), std::size_t(13));
+        sbernice->clearLog();
+        texty.clear();
+        modul->freezeParameter(59);
+        p->ComboBox2->setCurrentIndex(1);
+        p->Button2->click();
+        QTRY_VERIFY(texty.contains(QStringLiteral("Chyba verifikace zápisu")));
+        QTest::qWait(100);
+        QCOMPARE(modul->restartCount(), 0);
+        QVERIFY(!texty.contains(QStringLiteral("Restart modulu ...")));
+        QVERIFY(!p->Stav->fZapisKonfigurace);
+        // Entries up to the protocol went out, none after it.
+        const auto z = zadosti();
+        QCOMPARE(z.size(), std::size_t(8));
+        QCOMPARE(std::get<2>(z.back()), (std::vector<std::uint8_t>{0, 59, 59, 0, 0}));
+    }
+
+    void nemyModul()
+    {
+        modul->setFaults(flsim::NoReply);
+        otevriOkno();
+        auto* p = otevriPanel();
+        QVERIFY(p);
+        QTRY_VERIFY(pocetTextu(texty, QStringLiteral("Chyba komunikace - ")) > 0);
+        QTest::qWait(400);
+        QCOMPARE(pocetTextu(texty, QStringLiteral("Chyba komunikace - ")), 1);
+        QCOMPARE(texty.first(), QStringLiteral("Načítání konfigurace ..."));
+        const QString chyba = texty.at(texty.indexOf(QRegularExpression(QStringLiteral("^Chyba komunikace.*"))));
+        QVERIFY(chyba.size() > QStringLiteral("Chyba komunikace - ").size());
+        QVERIFY(!p->Stav->fNacteniKonfigurace);
+        QCOMPARE(p->Edit1->text(), QStringLiteral("1"));  // factory values stay
+        QCOMPARE(sbernice->log().size(), std::size_t(1));
+    }
+
+    void okamziteHodnoty()
+    {
+        modul->setInputs(0x81);
+        modul->setParameter(33, 0xFE);
+        for (int n = 0; n < 8; ++n)
+            modul->setCounter(n, 1000u * (n + 1));
+        modul->setStatusRegister({0x30, 0, 0, 0});
+        // Counters 0 and 2 run; the initial read after the configuration read takes that over.
+        modul->setRunMask(0x05);
+        otevriOkno();
+        auto* p = otevriANacti();
+        QVERIFY(p);
+        QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Ctrl_W, 0x05u);
+        p->PageControl1->setCurrentIndex(2);
+        auto* citace = prvek<QTableWidget>(p, QStringLiteral("StringGrid4"));
+        // Four cycles refresh all eight counters.
+        QTRY_VERIFY(TextBunky(citace, 1, 8) == QStringLiteral("8000") && TextBunky(citace, 1, 4) == QStringLiteral("4000"));
+        QCOMPARE(TextBunky(p->StringGrid2, 1, 1), QStringLiteral("1 - vstupní napětí 0V nebo vstup nezapojen"));
+        QCOMPARE(TextBunky(p->StringGrid2, 1, 2), QStringLiteral("0 - vstupní napětí 0V nebo vstup nezapojen"));
+        QCOMPARE(TextBunky(p->StringGrid2, 1, 8), QStringLiteral("1 - vstupní napětí 24V"));
+        QCOMPARE(TextBunky(p->StringGrid3, 0, 0), QStringLiteral("PWR, RST"));
+        QCOMPARE(prvek<QPushButton>(p, QStringLiteral("Button7"))->text(), QStringLiteral("Stop"));
+        QCOMPARE(prvek<QPushButton>(p, QStringLiteral("Button8"))->text(), QStringLiteral("Start"));
+
+        // Start counter 3: 0x05 becomes 0x0D; the caption follows the next cycle's read.
+        sbernice->clearLog();
+        prvek<QPushButton>(p, QStringLiteral("Button8"))->click();
+        QTRY_COMPARE(int(modul->runMask()), 0x0D);
+        QTRY_COMPARE(prvek<QPushButton>(p, QStringLiteral("Button8"))->text(), QStringLiteral("Stop"));
+
+        // Preset "-1" goes out as FF FF FF FF.
+        auto* nastaveni = prvek<QTableWidget>(p, QStringLiteral("StringGrid5"));
+        nastaveni->item(2, 0)->setText(QStringLiteral("-1"));
+        prvek<QPushButton>(p, QStringLiteral("Button27"))->click();
+        QTRY_VERIFY(kolikrat(Zadost{1, 81, {0, 255, 255, 255, 255}}) == 1);
+
+        // Clear with the echo rule: a counter the module does not confirm stays in the mask.
+        modul->holdClear(true);
+        prvek<QPushButton>(p, QStringLiteral("Button34"))->click();  // counter 1
+        QTRY_VERIFY(kolikrat(Zadost{1, 113, {0, 0x02, 0, 0, 0}}) == 1);
+        QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Clr, 0x02u);
+        modul->holdClear(false);
+        prvek<QPushButton>(p, QStringLiteral("Button36"))->click();  // counter 3
+        QTRY_VERIFY(kolikrat(Zadost{1, 113, {0, 0x0A, 0, 0, 0}}) == 1);
+        QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Clr, 0u);
+        QCOMPARE(modul->counter(1), 0u);
+
+        // "Smazat" clears the status register.
+        p->Button4->click();
+        QTRY_VERIFY(kolikrat(Zadost{101, 0, {0, 0, 0, 0, 0}}) == 1);
+        QTRY_COMPARE(TextBunky(p->StringGrid3, 0, 0), QStringLiteral("žádné"));
+        QVERIFY(texty.contains(QStringLiteral("Smazáno")));
+    }
+
+    // Closing while the thread sits in the restart pause or inside a request to a silent
+    // module returns at once and shows nothing more.
+    void zavreniBehemPauzyAPozadavku_data()
+    {
+        QTest::addColumn<bool>("nemy");
+        QTest::newRow("pauza restartu") << false;
+        QTest::newRow("pozadavek bez odpovedi") << true;
+    }
+    void zavreniBehemPauzyAPozadavku()
+    {
+        QFETCH(bool, nemy);
+        const TPauzyPanelu kratke = VychoziPauzyPanelu();
+        VychoziPauzyPanelu().Restart = 4500;
+        otevriOkno();
+        auto* p = otevriANacti();
+        VychoziPauzyPanelu() = kratke;
+        QVERIFY(p);
+        if (nemy) {
+            modul->setFaults(flsim::NoReply);
+            p->PageControl1->setCurrentIndex(2);
+            const std::size_t pred = sbernice->log().size();
+            QTRY_VERIFY(sbernice->log().size() > pred);
+        } else {
+            p->Button3->click();
+            QTRY_VERIFY(texty.contains(QStringLiteral("Restart modulu ...")));
+            QTRY_COMPARE(modul->restartCount(), 1);
+        }
+        QElapsedTimer t;
+        t.start();
+        okno->OknoZavrit(QStringLiteral("test"));
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QTest::qWait(50);
+        QVERIFY(!texty.contains(QStringLiteral("Restartováno")));
+    }
+
+    void zavirani100x()
+    {
+        otevriOkno();
+        const int vlaken = pocetVlaken();
+        qint64 nejdele = 0;
+        for (int i = 0; i < 100; ++i) {
+            auto* p = otevriPanel();
+            QVERIFY(p);
+            p->PageControl1->setCurrentIndex(2);
+            const std::size_t pred = sbernice->log().size();
+            // Close while live cycles run (sometimes in the middle of one).
+            QTRY_VERIFY(sbernice->log().size() > pred + std::size_t(8 + i % 5));
+            QElapsedTimer t;
+            t.start();
+            okno->OknoZavrit(QStringLiteral("test"));
+            nejdele = std::max(nejdele, t.elapsed());
+            QVERIFY(!okno->AktualniPanel);
+        }
+        QVERIFY2(nejdele < 1000, qPrintable(QString::number(nejdele)));
+        QTRY_COMPARE(pocetVlaken(), vlaken);
+    }
+};
+
+QTEST_MAIN(TestE2eVstupy)
+#include "tst_e2e_vstupy.moc"
