@@ -3,6 +3,7 @@
 // counter n, 112 the counters' run mask; writing a mask to 113 clears those counters and the
 // reply's first data byte names the counters cleared. Parameter 33 holds the inputs' active
 // values. A running counter advances by one each time it is read, so a watcher sees it count.
+// Everything else (and the register store itself) is the common firmware's.
 #pragma once
 
 #include "SimModule.h"
@@ -18,7 +19,7 @@ public:
     std::uint32_t counter(int n) const;
     void setCounter(int n, std::uint32_t value);
     std::uint8_t runMask() const;
-    void setRunMask(std::uint8_t mask);
+    void setRunMask(std::uint8_t runMask);
     // While held, a clear request clears nothing and its reply names no counter.
     void holdClear(bool hold);
 
@@ -27,9 +28,9 @@ protected:
     Response respond(const Request& request) override;
 
 private:
+    std::uint8_t mask() const;
+
     int inputs_;
-    std::array<std::uint32_t, 8> counters_{};
-    std::uint8_t run_ = 0;
     bool holdClear_ = false;
 };
 

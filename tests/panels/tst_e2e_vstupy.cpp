@@ -68,6 +68,8 @@ class TestE2eVstupy : public QObject {
         linka.reset();
         sbernice = std::make_unique<flsim::Bus>();
         modul = dynamic_cast<flsim::DigitalInputs*>(&sbernice->add(Adresa, typ, "3.00"));
+        if (modul)
+            modul->setParameter(33, 0xFF);
         linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
         if (linka->isOpen())
             qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
