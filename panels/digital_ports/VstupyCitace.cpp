@@ -138,8 +138,8 @@ void TFormVstupy::PoZobrazeni()
 void TFormVstupy::Prehled(const TModul& m)
 {
     NastavBunku(StringGrid1, 1, 1, QString::number(m.Cfg.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, ramec::BaudText(m.Cfg.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ramec::ProtokolParitaText(m.Cfg.UART_Protokol, m.Cfg.UART_Parita));
+    NastavBunku(StringGrid1, 1, 2, BaudNaText(m.Cfg.UART_Rychlost));
+    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(m.Cfg.UART_Protokol, m.Cfg.UART_Parita));
     for (int n = 0; n < v_.Pocet; ++n)
         NastavBunku(StringGrid1, 1, 5 + n, m.Cfg.DIN_Negace & (1u << n) ? v_.Aktivni1 : v_.Aktivni0);
 }
@@ -179,14 +179,12 @@ void TFormVstupy::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
         z.Klic(klicVstupu(n), c.DIN_Negace & (1u << n) ? 1 : 0);
 }
 
-void TFormVstupy::NactiVlastniCfg(const ramec::TIniSoubor& ini, TModul_Cfg& c)
+void TFormVstupy::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     // Built anew from the keys: a missing key or one that is not a number clears its bit.
     Byte negace = 0;
     for (int n = 0; n < v_.Pocet; ++n) {
-        bool cislo = false;
-        const int h = ini.Text(sekceVstupu, klicVstupu(n), QStringLiteral("0")).toInt(&cislo);
-        if (cislo && h != 0)
+        if (ini.CtiBit(sekceVstupu, klicVstupu(n)))
             negace |= Byte(1u << n);
     }
     c.DIN_Negace = negace;

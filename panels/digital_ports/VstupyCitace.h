@@ -72,7 +72,7 @@ protected:
     bool NactiKonfiguraci(TModul_Cfg& c) override;
     void Okamzite(const TModul& m) override;
     void UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const override;
-    void NactiVlastniCfg(const ramec::TIniSoubor& ini, TModul_Cfg& c) override;
+    void NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c) override;
     TKomThreadZaklad* VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni) override;
 
 private:

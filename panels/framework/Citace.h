@@ -101,7 +101,7 @@ public:
             if (!t.Prikaz(0, Byte(s.RegistrCteniCNT), d))
                 return false;
             const int n = s.RegistrCteniCNT - 80;
-            s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = ramec::BajtyNaCislo(d[1], d[2], d[3], d[4]); });
+            s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = BajtyNaCardinal(d[1], d[2], d[3], d[4]); });
             if (++s.RegistrCteniCNT > posledni)
                 s.RegistrCteniCNT = 80;
         }
@@ -158,13 +158,13 @@ public:
     }
     void Nastavit(int n)
     {
-        qint64 v = 0;
-        if (!ramec::TextNaCele(TextBunky(w_.Nastaveni, 0, n + 1), INT_MIN, INT_MAX, v)) {
+        std::int32_t v = 0;
+        if (!TextNaInteger(TextBunky(w_.Nastaveni, 0, n + 1), INT_MIN, INT_MAX, v)) {
             form_->NastavText(QStringLiteral("Chyba Hodnoty nastavení čítače"));
             QThread::msleep(form_->Pauzy.ChybaHodnoty);
             return;
         }
-        stav_->Uprav([&](TModul& m) { m.Aktual.CNT_W[n] = Cardinal(qint32(v)); });
+        stav_->Uprav([&](TModul& m) { m.Aktual.CNT_W[n] = Cardinal(v); });
         stav_->ZapisCNT = n;
     }
     void Vynulovat(int n)

@@ -101,12 +101,10 @@ TTabulkaParametru<TCfg> ParametrySHlavou(bool sProdlevou, std::initializer_list<
     return t;
 }
 
-// One-parameter frames: read (102 / 0: 0, p, p, 0, 0 -> reply byte 6) and write (103 / 0:
-// 0, p, p, v, v). They return the request status and report nothing.
-Cardinal CtiParametr(TKomThreadZaklad& t, Word parametr, Byte& hodnota);
-Cardinal PisParametr(TKomThreadZaklad& t, Word parametr, Byte hodnota);
-// Write and read back: 0, the request status, or 100 when the value read differs.
-Cardinal PisOverParametr(TKomThreadZaklad& t, Word parametr, Byte hodnota, Byte& precteno);
+// What a phase of the shell asks of the thread that runs it.
+TRizeniFaze RizeniFaze(TKomThreadZaklad& t);
+// Reports a failed phase (status ChybaOvereni: the value did not stick) and gives TKrok.
+TKrok VysledekFaze(TKomThreadZaklad& t, int vysledek, int status, const QString& textOvereni);
 
 // Table style: one entry per pass; a failure drops the request.
 template <class TModul>
@@ -130,11 +128,11 @@ public:
         t.Log(4, QStringLiteral("CfgParametr=") + QString::number(cteni_));
         const TPolozkaParametru<TCfg>& p = tabulka_[cteni_];
         Byte v = 0;
-        const Cardinal status = CtiParametr(t, p.Parametr, v);
+        const int status = CtiBajt(s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, p.Parametr, v);
         if (t.Ukonceno())
             return TKrok::Ukonceno;
         if (status != 0) {
-            t.ChybaKomunikace(status);
+            t.ChybaKomunikace(Cardinal(status));
             return TKrok::Chyba;
         }
         s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, v); });
@@ -146,19 +144,14 @@ public:
             return TKrok::Hotovo;
         t.Log(4, QStringLiteral("CfgParametr=") + QString::number(zapis_));
         const TPolozkaParametru<TCfg>& p = tabulka_[zapis_];
-        Byte precteno = 0;
-        const Cardinal status = PisOverParametr(t, p.Parametr, p.Hodnota(kopie_), precteno);
+        const Byte v = p.Hodnota(kopie_);
+        const int status = ZapisBajt(s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, p.Parametr, v);
         if (t.Ukonceno())
             return TKrok::Ukonceno;
-        if (status == 100) {
-            t.ChybaZapisu(QStringLiteral("Chyba verifikace zápisu"));
-            return TKrok::Chyba;
-        }
-        if (status != 0) {
-            t.ChybaKomunikace(status);
-            return TKrok::Chyba;
-        }
-        s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, precteno); });
+        if (status != 0)
+            return VysledekFaze(t, FazeChyba, status, QStringLiteral("Chyba verifikace zápisu"));
+        // The value read back equals the one written.
+        s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, v); });
         return ++zapis_ >= tabulka_.size() ? TKrok::Hotovo : TKrok::Pokracuj;
     }
     std::size_t Delka() const { return tabulka_.size(); }
@@ -187,42 +180,29 @@ public:
     void ZacniZapis(const TCfg& kopie) override { kopie_ = kopie; }
     TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
     {
-        for (const TPolozkaParametru<TCfg>& p : cteni_) {
-            if (t.Ukonceno())
-                return TKrok::Ukonceno;
-            Byte v = 0;
-            const Cardinal status = CtiParametr(t, p.Parametr, v);
-            if (t.Ukonceno())
-                return TKrok::Ukonceno;
-            if (status != 0) {
-                t.ChybaKomunikace(status);
-                return TKrok::Chyba;
-            }
-            s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, v); });
-            QThread::yieldCurrentThread();
-        }
-        return TKrok::Hotovo;
+        std::vector<Word> parametry;
+        for (const TPolozkaParametru<TCfg>& p : cteni_)
+            parametry.push_back(p.Parametr);
+        std::size_t i = 0;  // values come in the order of the list
+        int status = 0;
+        const int v = CteniParametru(
+            s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, parametry,
+            [&](Word, Byte hodnota) {
+                if (i < cteni_.size())
+                    s.Uprav([&](TModul& m) { cteni_[i].Uloz(m.Cfg, hodnota); });
+                ++i;
+            },
+            RizeniFaze(t), status);
+        return VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));
     }
-    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>&) override
+    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
     {
-        for (const TPolozkaParametru<TCfg>& p : zapis_) {
-            if (t.Ukonceno())
-                return TKrok::Ukonceno;
-            Byte precteno = 0;
-            const Cardinal status = PisOverParametr(t, p.Parametr, p.Hodnota(kopie_), precteno);
-            if (t.Ukonceno())
-                return TKrok::Ukonceno;
-            if (status == 100) {
-                t.ChybaZapisu();
-                return TKrok::Chyba;
-            }
-            if (status != 0) {
-                t.ChybaKomunikace(status);
-                return TKrok::Chyba;
-            }
-            QThread::yieldCurrentThread();
-        }
-        return TKrok::Hotovo;
+        std::vector<std::pair<Word, Byte>> hodnoty;
+        for (const TPolozkaParametru<TCfg>& p : zapis_)
+            hodnoty.emplace_back(p.Parametr, p.Hodnota(kopie_));
+        int status = 0;
+        const int v = ZapisParametru(s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, hodnoty, RizeniFaze(t), status);
+        return VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));
     }
 
 private:
@@ -266,12 +246,6 @@ std::vector<TPametPar<TCfg>> KomunikacniPary(bool sProdlevou)
     return p;
 }
 
-// Memory-area frames; each returns the request status and reports nothing.
-Cardinal OtevriOblast(TKomThreadZaklad& t, Word oblast);
-Cardinal PisPar(TKomThreadZaklad& t, Word adresa, Byte d0, Byte d1);
-Cardinal ZavriOblast(TKomThreadZaklad& t, Word oblast);
-Cardinal CtiCtyri(TKomThreadZaklad& t, Word oblast, Word adresa, std::array<Byte, 4>& bajty);
-
 template <class TModul>
 class TPristupPamet : public TPristupKonfigurace<TModul> {
 public:
@@ -287,54 +261,44 @@ public:
     void ZacniZapis(const TCfg& kopie) override { kopie_ = kopie; }
     TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
     {
-        for (const TPametOblast<TCfg>& o : oblasti_)
-            for (const TPametPar<TCfg>& p : o.Pary) {
-                std::array<Byte, 4> b{};
-                if (const TKrok k = Vysledek(t, CtiCtyri(t, o.Cislo, p.Adresa, b)); k != TKrok::Pokracuj)
-                    return k;
-                s.Uprav([&](TModul& m) { p.Uloz(m.Cfg, b); });
-            }
+        for (const TPametOblast<TCfg>& o : oblasti_) {
+            std::vector<Word> mista;
+            for (const TPametPar<TCfg>& p : o.Pary)
+                mista.push_back(p.Adresa);
+            std::size_t i = 0;
+            int status = 0;
+            const int v = CteniOblasti(
+                s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, o.Cislo, mista,
+                [&](Word, const std::array<Byte, 4>& data) {
+                    if (i < o.Pary.size())
+                        s.Uprav([&](TModul& m) { o.Pary[i].Uloz(m.Cfg, data); });
+                    ++i;
+                },
+                RizeniFaze(t), status);
+            if (const TKrok k = VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));
+                k != TKrok::Hotovo)
+                return k;
+        }
         return TKrok::Hotovo;
     }
-    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>&) override
+    TKrok KrokZapisu(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
     {
         for (const TPametOblast<TCfg>& o : oblasti_) {
-            if (const TKrok k = Vysledek(t, OtevriOblast(t, o.Cislo)); k != TKrok::Pokracuj)
-                return k;
+            std::vector<TParPameti> pary;
             for (const TPametPar<TCfg>& p : o.Pary) {
                 const auto [d0, d1] = p.Hodnota(kopie_);
-                if (const TKrok k = Vysledek(t, PisPar(t, p.Adresa, d0, d1)); k != TKrok::Pokracuj)
-                    return k;
+                pary.push_back({p.Adresa, d0, d1});
             }
-            if (const TKrok k = Vysledek(t, ZavriOblast(t, o.Cislo)); k != TKrok::Pokracuj)
+            int status = 0;
+            const int v = ZapisOblasti(s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, o.Cislo, pary, RizeniFaze(t), status);
+            if (const TKrok k = VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));
+                k != TKrok::Hotovo)
                 return k;
-            for (const TPametPar<TCfg>& p : o.Pary) {
-                std::array<Byte, 4> b{};
-                if (const TKrok k = Vysledek(t, CtiCtyri(t, o.Cislo, p.Adresa, b)); k != TKrok::Pokracuj)
-                    return k;
-                const auto [d0, d1] = p.Hodnota(kopie_);
-                if (b[0] != d0 || b[1] != d1) {
-                    t.ChybaZapisu();
-                    return TKrok::Chyba;
-                }
-            }
         }
         return TKrok::Hotovo;
     }
 
 private:
-    static TKrok Vysledek(TKomThreadZaklad& t, Cardinal status)
-    {
-        if (t.Ukonceno())
-            return TKrok::Ukonceno;
-        if (status != 0) {
-            t.ChybaKomunikace(status);
-            return TKrok::Chyba;
-        }
-        QThread::yieldCurrentThread();
-        return t.Ukonceno() ? TKrok::Ukonceno : TKrok::Pokracuj;
-    }
-
     std::vector<TPametOblast<TCfg>> oblasti_;
     TCfg kopie_{};
 };

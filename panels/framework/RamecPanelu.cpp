@@ -11,9 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QStatusBar>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -114,7 +112,7 @@ bool TKomThreadZaklad::ObnovZalozku(int zalozka)
 
 void TKomThreadZaklad::Log(Word uroven, const QString& text)
 {
-    ramec::Log(StupenLOG, uroven, popis_.Znacka + QStringLiteral(" - Thread - ") + text);
+    ZapisLog(StupenLOG, uroven, popis_.Znacka + QStringLiteral(" - Thread - ") + text);
 }
 
 Cardinal TKomThreadZaklad::Posli(Byte prikaz, Byte subkod, std::array<Byte, 5>& d, TBuffer* buffer)
@@ -348,18 +346,7 @@ QString TCfgZapis::Text() const
 
 bool TCfgZapis::Uloz(const QString& nazevSouboru) const
 {
-    QStringEncoder cp1250("windows-1250");
-    if (!cp1250.isValid())
-        return false;
-    const QByteArray data = cp1250(Text());
-    if (cp1250.hasError())
-        return false;
-    QSaveFile f(nazevSouboru);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size())
-        return false;
-    return f.commit();
+    return UlozTextovySoubor(nazevSouboru, radky_, TKodovani::Windows1250);
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -594,7 +581,7 @@ void TFormPanelu::PridejStatusRegistr(QVBoxLayout* kam, const QString& jmenoPopi
 
 void TFormPanelu::VypisStatusRegistr(const std::array<Byte, 4>& statusR)
 {
-    NastavBunku(StringGrid3, 0, 0, ramec::StavText(statusR[0]));
+    NastavBunku(StringGrid3, 0, 0, StavNaText(statusR[0]));
 }
 
 void TFormPanelu::NastavText(const QString& text)
@@ -690,7 +677,7 @@ void TFormPanelu::closeEvent(QCloseEvent* e)
 
 void TFormPanelu::LogFormy(const QString& text)
 {
-    ramec::Log(PDat ? PDat->StupenLOG : 0, 2, popis_.Znacka + QStringLiteral(" - ") + text);
+    ZapisLog(PDat ? PDat->StupenLOG : 0, 2, popis_.Znacka + QStringLiteral(" - ") + text);
 }
 
 void TFormPanelu::VypisKomunikace(const TCfgHlava& cfg)
@@ -710,8 +697,8 @@ bool TFormPanelu::ChybaParametru(const QString& pole, const QString& rozsah)
 
 bool TFormPanelu::NactiKomunikace(TCfgHlava& cfg)
 {
-    qint64 adresa = 0;
-    if (!ramec::TextNaCele(Edit1->text(), 1, 254, adresa))
+    std::int32_t adresa = 0;
+    if (!TextNaInteger(Edit1->text(), 1, 254, adresa))
         return ChybaParametru(QStringLiteral("Adresa"), QStringLiteral("1-254"));
     cfg.UART_Adresa = Byte(adresa);
     // A list with no selection keeps the value it had rather than inventing a code.
@@ -732,37 +719,34 @@ void TFormPanelu::UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktual
     z.Klic(QStringLiteral("Verze"), akt.Verze);
     z.Sekce(QStringLiteral("Komunikační parametry"));
     z.Klic(QStringLiteral("Adresa"), cfg.UART_Adresa);
-    z.Klic(QStringLiteral("Rychlost"), ramec::BaudText(cfg.UART_Rychlost));
+    z.Klic(QStringLiteral("Rychlost"), BaudNaText(cfg.UART_Rychlost));
     if (popis_.CfgProtokol)
-        z.Klic(QStringLiteral("Protokol"), ramec::ProtokolText(cfg.UART_Protokol));
+        z.Klic(QStringLiteral("Protokol"), ProtokolNaText(cfg.UART_Protokol));
     if (popis_.CfgProtokol && popis_.CfgParita)
-        z.Klic(QStringLiteral("Parita Modbus RTU"), ramec::ParitaText(cfg.UART_Parita));
+        z.Klic(QStringLiteral("Parita Modbus RTU"), ParitaNaText(cfg.UART_Parita));
 }
 
-void TFormPanelu::NactiHlavuCfg(const ramec::TIniSoubor& ini, TCfgHlava& cfg)
+void TFormPanelu::NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg)
 {
     const QString sekce = QStringLiteral("Komunikační parametry");
     // An address outside 1-254 is not cut to its low byte: the current one stays and the
     // status bar says why.
-    const QString adresa = ini.Text(sekce, QStringLiteral("Adresa"), QString());
-    qint64 a = 0;
-    if (!adresa.isEmpty()) {
-        bool cislo = false;
-        adresa.toInt(&cislo);
-        if (ramec::TextNaCele(adresa, 1, 254, a))
+    if (ini.ExistujeKlic(sekce, QStringLiteral("Adresa"))) {
+        const std::int32_t a = ini.CtiInteger(sekce, QStringLiteral("Adresa"), cfg.UART_Adresa);
+        if (a >= 1 && a <= 254)
             cfg.UART_Adresa = Byte(a);
-        else if (cislo)
+        else
             ChybaParametru(QStringLiteral("Adresa"), QStringLiteral("1-254"));
     }
     cfg.UART_Rychlost =
-        ramec::BaudKod(ini.Text(sekce, QStringLiteral("Rychlost"), ramec::BaudText(cfg.UART_Rychlost)));
+        TextNaBaud(ini.CtiText(sekce, QStringLiteral("Rychlost"), BaudNaText(cfg.UART_Rychlost)));
     if (popis_.NacitatProtokolParitu) {
         cfg.UART_Protokol =
-            ramec::JeModbus(ini.Text(sekce, QStringLiteral("Protokol"), ramec::ProtokolText(cfg.UART_Protokol)))
+            JeModbusRTU(ini.CtiText(sekce, QStringLiteral("Protokol"), ProtokolNaText(cfg.UART_Protokol)))
                 ? 1
                 : 0;
-        cfg.UART_Parita = ramec::ParitaKod(
-            ini.Text(sekce, QStringLiteral("Parita Modbus RTU"), ramec::ParitaText(cfg.UART_Parita)));
+        cfg.UART_Parita = TextNaParitu(
+            ini.CtiText(sekce, QStringLiteral("Parita Modbus RTU"), ParitaNaText(cfg.UART_Parita)));
     }
 }
 

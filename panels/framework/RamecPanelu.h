@@ -25,7 +25,7 @@
 #include <mutex>
 
 #include "Dekl.h"
-#include "SluzbyShellu.h"
+#include "IniSoubor.h"
 
 class QComboBox;
 class QGridLayout;
@@ -381,7 +381,7 @@ protected:
     bool ChybaParametru(const QString& pole, const QString& rozsah);
     // Common part of the ".cfg" file.
     void UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt) const;
-    void NactiHlavuCfg(const ramec::TIniSoubor& ini, TCfgHlava& cfg);
+    void NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg);
     void LogFormy(const QString& text);
 
     // Typed hooks (TFormPaneluT).
@@ -445,8 +445,8 @@ public:
     }
     bool NactiCFG(const QString& nazevSouboru) override
     {
-        ramec::TIniSoubor ini;
-        if (!ini.Nacti(nazevSouboru))
+        TIniSoubor ini;
+        if (ini.Nacti(nazevSouboru) != TIniSoubor::TNacteni::Nacteno)
             return false;
         TCfg kopie = Stav->Kopie().Cfg;
         NactiHlavuCfg(ini, kopie);
@@ -469,7 +469,7 @@ protected:
     virtual bool NactiKonfiguraci(TCfg&) { return true; }
     virtual void Okamzite(const TModul&) {}
     virtual void UlozVlastniCfg(TCfgZapis&, const TCfg&) const {}
-    virtual void NactiVlastniCfg(const ramec::TIniSoubor&, TCfg&) {}
+    virtual void NactiVlastniCfg(const TIniSoubor&, TCfg&) {}
 
     TStavPanelu& StavPanelu() override { return *Stav; }
     void TovarniDoCfg() override
