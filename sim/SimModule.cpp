@@ -241,14 +241,15 @@ void Module::onRestart()
 {
     ++restarts_;
     openArea_.reset();
-    applySettings();
+    applyParameters();
     status_[0] |= kStatusFlagRestart;
     if (restartSilenceMs_ > 0)
         silentUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(restartSilenceMs_);
 }
 
-void Module::applySettings()
+void Module::applyParameters()
 {
+    std::lock_guard lock(mutex_);
     address_ = params_[kParamAddress];
     baudCode_ = params_[kParamBaud];
     protocol_ = params_[kParamProtocol];

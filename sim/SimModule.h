@@ -85,6 +85,9 @@ public:
     std::uint8_t baudCode() const;
     std::uint32_t baudRate() const;
     std::uint8_t protocol() const;   // 0 Linqo-2, 1 Modbus RTU
+    // Takes the address, baud code and protocol of the parameter store into force now, as a
+    // power-on does (set-up of a module whose parameters were changed before it "starts").
+    void applyParameters();
 
     // Stores. The parameter store is memory area 1 at addresses 0-255.
     std::uint8_t parameter(std::uint8_t number) const;
@@ -149,7 +152,6 @@ protected:
 
 private:
     Answer shape(const Request& request, Response response, Faults faults);
-    void applySettings();
 
     std::uint8_t address_;
     std::string type_, version_, fpga_ = "    ";

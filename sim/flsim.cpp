@@ -204,6 +204,7 @@ int main(int argc, char** argv)
         if (config.framing == Framing::ModbusRtu) {
             m.setParameter(kParamProtocol, 1);
             m.setParameter(kParamParity, 0);
+            m.applyParameters();
         }
     }
     if (config.verbose) {

@@ -70,16 +70,22 @@ private slots:
     void servesTheNamedModules_data()
     {
         QTest::addColumn<bool>("modbus");
-        QTest::newRow("Linqo-2") << false;
-        QTest::newRow("Modbus RTU") << true;
+        QTest::addColumn<bool>("strict");
+        QTest::newRow("Linqo-2") << false << false;
+        QTest::newRow("Modbus RTU") << true << false;
+        QTest::newRow("Linqo-2, strict line") << false << true;
+        QTest::newRow("Modbus RTU, strict line") << true << true;
     }
     void servesTheNamedModules()
     {
         QFETCH(bool, modbus);
+        QFETCH(bool, strict);
         QProcess p;
         QStringList args{"--com", "4", "--module", "3:FL-615:3.00", "--module=7:FL-714:3.15"};
         if (modbus)
             args << "--modbus-rtu";
+        if (strict)
+            args << "--strict-line";
         const QString path = start(p, args, 4);
         QVERIFY2(!path.isEmpty(), "no export line");
         {
