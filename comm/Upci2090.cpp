@@ -366,17 +366,14 @@ Cardinal Pci2090_Init(THandle* handle, const TPar* par)
 {
     if (!handle)
         return ChybaHandle;
-    if (!par) {
-        *handle = 0;
+    // A failed opening leaves nothing behind: the record is freed and the handle is 0, as
+    // with every other interface, so a caller that only closes what it opened leaks nothing.
+    *handle = 0;
+    if (!par)
         return ChybaParametru;
-    }
     TData* d = new (std::nothrow) TData;
-    if (!d) {
-        *handle = 0;
+    if (!d)
         return ChybaAlokace;
-    }
-    // A failed opening keeps the record (with the code in Status) until Done.
-    *handle = reinterpret_cast<THandle>(d);
     d->Par = *par;
     d->Par_Detekce = static_cast<Cardinal>((*par)[0]);
     d->Par_BUS = static_cast<Cardinal>((*par)[1]);
@@ -386,12 +383,11 @@ Cardinal Pci2090_Init(THandle* handle, const TPar* par)
     if (kod == 0)
         kod = Otevri(*d);
     if (kod != 0) {
-        // Nothing is open any more; the library goes at once, the record stays until Done.
-        d->KX7710_Lib.zavri();
-        d->Status = kod;
+        delete d;   // nothing is open any more; unloads the library
         return kod;
     }
     d->Handle = reinterpret_cast<THandle>(d);
+    *handle = d->Handle;
     d->Status = 0;
     return 0;
 }

@@ -44,7 +44,7 @@ struct TData {
     TPole16 TypKarty;
     TPole16 VyrCislo;
     Cardinal Otevreno = 0;
-    Cardinal Status = 0;         // 0, or the code of a failed Init
+    Cardinal Status = 0;         // set to 0 by Init
     std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
     Cardinal Rozsah = 0;         // size of the register memory
     THandle Handle = 0;

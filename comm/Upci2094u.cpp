@@ -232,36 +232,32 @@ Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
 {
     if (!handle)
         return ChybaHandle;
-    if (!par) {
-        *handle = 0;
+    // A failed opening leaves nothing behind: the record is freed and the handle is 0, as
+    // with every other interface, so a caller that only closes what it opened leaks nothing.
+    *handle = 0;
+    if (!par)
         return ChybaParametru;
-    }
     TData* d = new (std::nothrow) TData;
-    if (!d) {
-        *handle = 0;
+    if (!d)
         return ChybaAlokace;
-    }
-    // A failed opening keeps the record (with the code in Status) until Done.
-    *handle = reinterpret_cast<THandle>(d);
     d->Par = *par;
     d->Par_Detekce = static_cast<Cardinal>((*par)[0]);
     d->Par_BUS = static_cast<Cardinal>((*par)[1]);
     d->Par_SLOT = static_cast<Cardinal>((*par)[2]);
     d->Par_UART = static_cast<Cardinal>(std::min<std::uintptr_t>((*par)[3], 0xFFFFFFFFu));
     if (d->Par_UART > 3) {
-        d->Status = ChybaParametru;
+        delete d;
         return ChybaParametru;
     }
     Cardinal kod = NactiKnihovnu(*d);
     if (kod == 0)
         kod = Otevri(*d);
     if (kod != 0) {
-        // Nothing is open any more; the library goes at once, the record stays until Done.
-        d->KX741_Lib.zavri();
-        d->Status = kod;
+        delete d;   // nothing is open any more; unloads the library
         return kod;
     }
     d->Handle = reinterpret_cast<THandle>(d);
+    *handle = d->Handle;
     d->Status = 0;
     return 0;
 }

@@ -512,8 +512,9 @@ FAKE_EXPORT int fake_ftd2xx_written(int dev, unsigned char* out, int capacity)
     if (dev < 0 || static_cast<size_t>(dev) >= st().devices.size())
         return -1;
     const auto& w = st().devices[static_cast<size_t>(dev)].written;
-    if (out)
-        std::memcpy(out, w.data(), std::min<size_t>(w.size(), static_cast<size_t>(std::max(capacity, 0))));
+    const size_t n = std::min<size_t>(w.size(), static_cast<size_t>(std::max(capacity, 0)));
+    if (out && n > 0)
+        std::memcpy(out, w.data(), n);
     return static_cast<int>(w.size());
 }
 

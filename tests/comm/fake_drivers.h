@@ -23,7 +23,8 @@ inline int busAdapter(void* ctx, const std::uint8_t request[8], std::uint8_t* re
 {
     const flsim::Reply r = static_cast<flsim::Bus*>(ctx)->transactRequest(request);
     const int n = std::min<int>(capacity, static_cast<int>(r.bytes.size()));
-    std::memcpy(reply, r.bytes.data(), static_cast<std::size_t>(n));
+    if (n > 0)
+        std::memcpy(reply, r.bytes.data(), static_cast<std::size_t>(n));
     *delayMs = r.delayMs;
     return n;
 }

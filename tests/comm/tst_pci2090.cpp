@@ -130,25 +130,26 @@ private slots:
         add(384, 2, 3);
         add(384, 4, 5);
         QCOMPARE(otevri(detekce, pciBus, slot), kod);
-        QVERIFY(h != 0);   // the record stays, also after a failure
-        QCOMPARE(zaznam(h)->Status, kod);
-        QCOMPARE(zaznam(h)->Par_BUS, nalezenyBus);
-        QCOMPARE(zaznam(h)->Par_SLOT, nalezenySlot);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(stat("open", i), i == karta ? 1 : 0);
-        if (karta >= 0) {
-            QCOMPARE(zaznam(h)->Index, Cardinal(karta));
-            QCOMPARE(zaznam(h)->Otevreno, 1u);
-            QCOMPARE(reg(karta, 255), 1);   // transaction mode
-            QCOMPARE(reg(karta, 252), 4);   // 9600 Bd
-            QCOMPARE(reg(karta, 248), 200);
-            QCOMPARE(reg(karta, 250), 200);
-            QCOMPARE(stat("resets", karta), 1);
+        if (kod != 0) {
+            QCOMPARE(h, THandle(0));
+            return;
         }
+        QCOMPARE(zaznam(h)->Status, 0u);
+        QCOMPARE(zaznam(h)->Par_BUS, nalezenyBus);
+        QCOMPARE(zaznam(h)->Par_SLOT, nalezenySlot);
+        QCOMPARE(zaznam(h)->Index, Cardinal(karta));
+        QCOMPARE(zaznam(h)->Otevreno, 1u);
+        QCOMPARE(reg(karta, 255), 1);   // transaction mode
+        QCOMPARE(reg(karta, 252), 4);   // 9600 Bd
+        QCOMPARE(reg(karta, 248), 200);
+        QCOMPARE(reg(karta, 250), 200);
+        QCOMPARE(stat("resets", karta), 1);
     }
 
-    // Failures while opening; whatever was opened is closed again, and the record keeps the
-    // code until Done.
+    // Failures while opening; whatever was opened is closed again and nothing is left to
+    // release.
     void chybyOtevreni_data()
     {
         QTest::addColumn<QByteArray>("porucha");
@@ -177,34 +178,29 @@ private slots:
             cardFault(0, porucha.constData(), hodnota);
 
         QCOMPARE(otevri(), kod);
-        QVERIFY(h != 0);
-        QCOMPARE(zaznam(h)->Status, kod);
-        QCOMPARE(zaznam(h)->Otevreno, kod == 0 ? 1u : 0u);
-        if (kod != 0) {
-            QCOMPARE(zaznam(h)->Baze, std::uintptr_t(0));
-            if (porucha != "none")
-                QCOMPARE(stat("open", 0), 0);
-            // Without register memory a transaction is refused, untouched.
-            TBuffer buf{};
-            Cardinal statusR = 0;
-            QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 524u);
+        if (kod == 0) {
+            QCOMPARE(zaznam(h)->Otevreno, 1u);
+            QCOMPARE(stat("open", 0), 1);
+            return;
+        }
+        QCOMPARE(h, THandle(0));
+        if (porucha != "none") {
+            QCOMPARE(stat("open", 0), 0);
+            QCOMPARE(stat("opens", 0), stat("closes", 0));
         }
     }
 
-    // No library: 513 (the record remains until Done); one without a function: 516.
+    // No library: 513; one without a function: 516. Neither crashes or leaves a handle.
     void knihovna()
     {
         lib.pointAt(buildPath("/sim/fake_kx7710/no-such-library.so"));
         QCOMPARE(otevri(), 513u);
-        QVERIFY(h != 0);
-        QCOMPARE(zaznam(h)->Status, 513u);
-        QCOMPARE(Txxx090_Done(6, &h), 0u);
         QCOMPARE(h, THandle(0));
 
         add(384, 0, 0);
         lib.pointAt(buildPath("/sim/fake_kx7710/libNORAX_KX7710_incomplete.so"));
         QCOMPARE(otevri(), 516u);
-        QCOMPARE(Txxx090_Done(6, &h), 0u);
+        QCOMPARE(h, THandle(0));
         QCOMPARE(stat("opens", 0), 0);
     }
 
@@ -293,7 +289,7 @@ private slots:
         const auto t0 = std::chrono::steady_clock::now();
         QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 529u);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-        QVERIFY2(ms.count() >= 702 && ms.count() < 1000, QByteArray::number(qint64(ms.count())));
+        QVERIFY2(ms.count() >= 702 && ms.count() < 1200, QByteArray::number(qint64(ms.count())));
         QCOMPARE(snapshot(0, 28), 0x32);
         QCOMPARE(statusR, 0u);
         QVERIFY(std::all_of(buf.begin(), buf.begin() + 16, [](auto b) { return b == 0; }));

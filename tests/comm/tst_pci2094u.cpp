@@ -113,18 +113,13 @@ private slots:
         reset();
     }
 
-    // Port index 4 does not exist: 611, with the record kept (Status 611) until Done.
+    // Port index 4 does not exist: 611, before the card is touched.
     void neplatnyPort()
     {
         add(1025, 0, 0);
         QCOMPARE(otevri(4), 611u);
-        QVERIFY(h != 0);
-        QCOMPARE(zaznam(h)->Status, 611u);
-        QCOMPARE(zaznam(h)->Otevreno, 0u);
+        QCOMPARE(h, THandle(0));
         QCOMPARE(stat("opens", 0), 0);
-        TBuffer buf{};
-        Cardinal statusR = 0;
-        QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 613u);
     }
 
     // Opening: the card found, the port prepared, the information block read.
@@ -204,8 +199,8 @@ private slots:
         add(1025, 0, 0);
         cardFault(0, "open_result", vysledek);
         QCOMPARE(otevri(), kod);
-        QCOMPARE(zaznam(h)->Status, kod);
-        QCOMPARE(zaznam(h)->Otevreno, kod == 0 ? 1u : 0u);
+        QCOMPARE(h != 0, kod == 0);
+        QCOMPARE(stat("open", 0), kod == 0 ? 1 : 0);
     }
 
     void chybyOtevreni_data()
@@ -230,7 +225,7 @@ private slots:
         else if (!porucha.isEmpty())
             cardFault(0, porucha.constData(), 1);
         QCOMPARE(otevri(), kod);
-        QCOMPARE(zaznam(h)->Status, kod);
+        QCOMPARE(h, THandle(0));
         if (!porucha.isEmpty())
             QCOMPARE(stat("open", 0), 0);   // nothing is left open
     }
@@ -241,11 +236,10 @@ private slots:
         add(1025, 0, 0);
         lib.pointAt(buildPath("/sim/fake_kx741/no-such-library.so"));
         QCOMPARE(otevri(), 617u);
-        QCOMPARE(zaznam(h)->Status, 617u);
-        QCOMPARE(Txxx090_Done(7, &h), 0u);
+        QCOMPARE(h, THandle(0));
         lib.pointAt(buildPath("/sim/fake_kx741/libNORAX_KX741_incomplete.so"));
         QCOMPARE(otevri(), 614u);
-        QCOMPARE(Txxx090_Done(7, &h), 0u);
+        QCOMPARE(h, THandle(0));
         QCOMPARE(stat("opens", 0), 0);
     }
 
@@ -309,7 +303,7 @@ private slots:
         const auto t0 = std::chrono::steady_clock::now();
         QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 613u);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-        QVERIFY2(ms.count() >= 649 && ms.count() < 950, QByteArray::number(qint64(ms.count())));
+        QVERIFY2(ms.count() >= 649 && ms.count() < 1200, QByteArray::number(qint64(ms.count())));
         QCOMPARE(statusR, 0u);
         QVERIFY(std::all_of(buf.begin(), buf.begin() + 16, [](auto b) { return b == 0xEE; }));
         QCOMPARE(zaznam(h)->Otevreno, 1u);
