@@ -90,6 +90,8 @@ std::uint32_t baudOfIndex(unsigned index)
 Result transact(FakeBusFn bus, void* ctx, const std::uint8_t request[8], std::uint32_t baud,
                 std::uint32_t timeoutMs, unsigned repeats)
 {
+    if (!bus)
+        defaultBus(bus, ctx);
     Result r;
     std::uint32_t time01 = 0;
     unsigned attempts = 0;

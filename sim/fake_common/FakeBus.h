@@ -24,12 +24,17 @@ struct Result {
     std::uint32_t busTime = 0;     // time on the bus, tenths of a millisecond
 };
 
+// The bus of the environment (FL_FAKE_MODULES), for trying the program by hand; false when
+// none is set.
+bool defaultBus(FakeBusFn& bus, void*& ctx);
+
 // Baud rate of a converter baud index (0 = 600 ... 8 = 115200, 9 = 230400 ... 13 = 1382400;
 // anything else 9600).
 std::uint32_t baudOfIndex(unsigned index);
 
 // One bus transaction with `repeats` repeats, as a converter performs it. A reply slower
-// than `timeoutMs` counts as no reply. The call itself does not wait.
+// than `timeoutMs` counts as no reply. The call itself does not wait. Without a bus the
+// environment's bus is used, if there is one.
 Result transact(FakeBusFn bus, void* ctx, const std::uint8_t request[8], std::uint32_t baud,
                 std::uint32_t timeoutMs, unsigned repeats);
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -50,6 +51,16 @@ struct State {
     void* busCtx = nullptr;
     std::uintptr_t nextHandle = 0x5000;
     std::map<std::string, int> faults;   // name -> remaining count (-1: always) or value
+
+    // Tried by hand (FL_FAKE_MODULES set): one free converter, serial number 1.
+    State()
+    {
+        const char* modules = std::getenv("FL_FAKE_MODULES");
+        if (modules && *modules) {
+            devices.emplace_back();
+            devices.back().serial = "1";
+        }
+    }
 };
 
 State& st()

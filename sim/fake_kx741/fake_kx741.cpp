@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,6 +72,8 @@ struct State {
     void* busCtx = nullptr;
     std::map<std::string, int> faults;
     std::vector<Access> log;
+
+    State();
 };
 
 State& st()
@@ -108,6 +111,28 @@ void setText(u8* dst, const char* text)
     std::memset(dst, ' ', 16);
     if (text)
         std::memcpy(dst, text, std::min<size_t>(16, std::strlen(text)));
+}
+
+std::unique_ptr<Card> newCard(u32 did, u32 bus, u32 slot, size_t number)
+{
+    auto c = std::make_unique<Card>();
+    c->did = did;
+    c->bus = bus;
+    c->slot = slot;
+    c->base = 0x40000000u + 0x10000u * static_cast<u32>(number);
+    setText(c->info + 944, "SN-000001");
+    setText(c->info + 960, "PCI-2094U");
+    setText(c->info + 976, "FPGA 2.10");
+    setText(c->info + 992, "FW 1.05");
+    return c;
+}
+
+// Tried by hand (FL_FAKE_MODULES set): one card, at bus 0, slot 0.
+State::State()
+{
+    const char* modules = std::getenv("FL_FAKE_MODULES");
+    if (modules && *modules)
+        cards.push_back(newCard(1025, 0, 0, 0));
 }
 
 bool portBusy(Port& p)
@@ -322,16 +347,7 @@ FAKE_EXPORT void fake_kx741_reset()
 FAKE_EXPORT int fake_kx741_add_card(u32 did, u32 bus, u32 slot)
 {
     std::lock_guard lock(st().mutex);
-    auto c = std::make_unique<Card>();
-    c->did = did;
-    c->bus = bus;
-    c->slot = slot;
-    c->base = 0x40000000u + 0x10000u * static_cast<u32>(st().cards.size());
-    setText(c->info + 944, "SN-000001");
-    setText(c->info + 960, "PCI-2094U");
-    setText(c->info + 976, "FPGA 2.10");
-    setText(c->info + 992, "FW 1.05");
-    st().cards.push_back(std::move(c));
+    st().cards.push_back(newCard(did, bus, slot, st().cards.size()));
     return static_cast<int>(st().cards.size()) - 1;
 }
 

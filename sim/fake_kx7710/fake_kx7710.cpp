@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -57,6 +58,14 @@ struct State {
     FakeBusFn bus = nullptr;
     void* busCtx = nullptr;
     std::map<std::string, int> faults;
+
+    // Tried by hand (FL_FAKE_MODULES set): one card, at bus 0, slot 0.
+    State()
+    {
+        const char* modules = std::getenv("FL_FAKE_MODULES");
+        if (modules && *modules)
+            cards.push_back(std::make_unique<Card>());
+    }
     ~State();
 };
 
