@@ -1,6 +1,5 @@
 #include "Panel_FL415_v300.h"
 
-#include "RegistrPanelu.h"
 
 namespace Panel_FL415_v300 {
 
@@ -34,7 +33,7 @@ TModul_Cfg TovarniNastaveni()
 
 void Registruj()
 {
-    RegistrujPanel(QStringLiteral("FL415_v300"), [](QWidget* parent) { return new TForm_FL415_v300(parent); });
+    RegistrujFormu<TForm_FL415_v300>(QStringLiteral("FL415_v300"));
 }
 
 } // namespace Panel_FL415_v300

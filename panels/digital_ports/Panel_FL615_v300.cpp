@@ -1,6 +1,5 @@
 #include "Panel_FL615_v300.h"
 
-#include "RegistrPanelu.h"
 
 namespace Panel_FL615_v300 {
 
@@ -31,7 +30,7 @@ TModul_Cfg TovarniNastaveni()
 
 void Registruj()
 {
-    RegistrujPanel(QStringLiteral("FL615_v300"), [](QWidget* parent) { return new TForm_FL615_v300(parent); });
+    RegistrujFormu<TForm_FL615_v300>(QStringLiteral("FL615_v300"));
 }
 
 } // namespace Panel_FL615_v300

@@ -66,7 +66,7 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
 
     // Overview rows: communication, an empty row, the inputs' active values.
     StringGrid1->setRowCount(pocet + 5);
-    StringGrid1->setFixedHeight((pocet + 5) * 24 + 2);
+    StringGrid1->setFixedHeight((pocet + 5) * 22 + 2);
     for (int r = 1; r < pocet + 5; ++r)
         for (int s = 0; s < 2; ++s)
             if (!StringGrid1->item(r, s)) {
@@ -89,6 +89,7 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
         auto* c = new QComboBox(skupina);
         c->setObjectName(QStringLiteral("ComboBox%1").arg(4 + n));
         c->addItems({v_.Aktivni0, v_.Aktivni1});
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         g->addWidget(c, n + 1, 1);
         AktivniHodnoty << c;
     }
@@ -105,11 +106,10 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
         din << QStringLiteral("DIN%1").arg(n);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
     StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 250);
-    StringGrid2->setFixedWidth(304);
+    StringGrid2->setColumnWidth(1, 290);
+    StringGrid2->setFixedWidth(344);
     vv->addWidget(StringGrid2);
-    vv->addStretch(1);
-    radek->addWidget(vstupy);
+    radek->addWidget(vstupy, 0);
 
     QStringList start, nastavit, vynulovat{QStringLiteral("Button25")};
     for (int n = 0; n < pocet; ++n) {
@@ -122,9 +122,10 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
         this, Stav,
         VytvorCitace(TabSheet3, pocet, QStringLiteral("StringGrid4"), QStringLiteral("StringGrid5"), start, nastavit,
                      vynulovat));
-    radek->addWidget(citace_->Widgety().Skupina, 1);
-    OblastOkamzitych->addLayout(radek, 1);
-    PridejStatusRegistr(OblastOkamzitych);
+    PridejStatusRegistr(radek);
+    OblastOkamzitych->addLayout(radek);
+    OblastOkamzitych->addWidget(citace_->Widgety().Skupina);
+    OblastOkamzitych->addStretch(1);
 
     VytvorFormu();
 }

@@ -16,10 +16,10 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("CNT%1").arg(n);
     NastavPopisy(w.Hodnoty, {QString(), QStringLiteral("Aktuální hodnota")}, radky);
-    w.Hodnoty->setColumnWidth(0, 60);
-    w.Hodnoty->setColumnWidth(1, 120);
+    w.Hodnoty->setColumnWidth(0, 50);
+    w.Hodnoty->setColumnWidth(1, 130);
     w.Hodnoty->setFixedWidth(184);
-    r->addWidget(w.Hodnoty);
+    r->addWidget(w.Hodnoty, 0, Qt::AlignTop);
     w.Nastaveni = VytvorMrizku(w.Skupina, mrizkaNastaveni, pocet + 1, 1);
     NastavBunku(w.Nastaveni, 0, 0, QStringLiteral("Hodnota nastavení"));
     for (int n = 1; n <= pocet; ++n) {
@@ -31,18 +31,19 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
         }
     }
     PovolEditaci(w.Nastaveni, 0);
-    w.Nastaveni->setColumnWidth(0, 120);
-    w.Nastaveni->setFixedWidth(124);
-    r->addWidget(w.Nastaveni);
+    w.Nastaveni->setColumnWidth(0, 150);
+    w.Nastaveni->setFixedWidth(154);
+    r->addWidget(w.Nastaveni, 0, Qt::AlignTop);
     auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
         auto* s = new QVBoxLayout;
         s->setSpacing(0);
-        s->addSpacing(24);
+        s->setContentsMargins(0, 1, 0, 0);
+        s->addSpacing(22);
         for (int n = 0; n < pocet; ++n) {
             auto* b = new QPushButton(text, w.Skupina);
             b->setObjectName(jmena.value(n));
             b->setCursor(Qt::PointingHandCursor);
-            b->setFixedHeight(24);
+            b->setFixedHeight(22);
             s->addWidget(b);
             kam << b;
         }

@@ -9,13 +9,13 @@ QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int 
     m->setObjectName(jmeno);
     m->horizontalHeader()->hide();
     m->verticalHeader()->hide();
-    m->verticalHeader()->setDefaultSectionSize(24);
+    m->verticalHeader()->setDefaultSectionSize(22);
     m->setSelectionMode(QAbstractItemView::NoSelection);
     m->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m->setFocusPolicy(Qt::NoFocus);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setFixedHeight(radku * 24 + 2);
+    m->setFixedHeight(radku * 22 + 2);
     for (int r = 0; r < radku; ++r)
         for (int s = 0; s < sloupcu; ++s) {
             auto* it = new QTableWidgetItem;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -435,9 +436,17 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet1, QStringLiteral(" Přehled "));
-    PageControl1->addTab(TabSheet2, QStringLiteral(" Konfigurace modulu "));
-    PageControl1->addTab(TabSheet3, QStringLiteral(" Okamžité hodnoty "));
+    // Each tab scrolls when the client area is smaller than its controls need.
+    auto zalozka = [this](QWidget* obsah, const QString& titulek) {
+        auto* s = new QScrollArea;
+        s->setFrameShape(QFrame::NoFrame);
+        s->setWidgetResizable(true);
+        s->setWidget(obsah);
+        PageControl1->addTab(s, titulek);
+    };
+    zalozka(TabSheet1, QStringLiteral(" Přehled "));
+    zalozka(TabSheet2, QStringLiteral(" Konfigurace modulu "));
+    zalozka(TabSheet3, QStringLiteral(" Okamžité hodnoty "));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -467,7 +476,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     NastavBunku(StringGrid1, 1, 0, QStringLiteral("Hodnota"));
     StringGrid1->setColumnWidth(0, 200);
     StringGrid1->setColumnWidth(1, 260);
-    prehled->addWidget(StringGrid1, 2);
+    prehled->addWidget(StringGrid1, 2, Qt::AlignTop);
 
     // Configuration: communication group, the panel's own area, the buttons.
     auto* konfigurace = new QHBoxLayout(TabSheet2);
@@ -509,7 +518,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     mk->addWidget(ComboBox3, 3, 1);
     mk->addWidget(Label7, 4, 0);
     mk->addWidget(Edit2, 4, 1);
-    mk->setRowStretch(5, 1);
+
     if (popis_.Protokol == TPopisPanelu::ProtokolJenLinqo) {
         Label12->hide();
         ComboBox3->hide();
@@ -519,10 +528,12 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
         Label12->hide();
         ComboBox3->hide();
     }
-    konfigurace->addWidget(komunikace);
+    // Left: communication parameters above the buttons; right: the panel's own controls.
+    auto* tlacitka = new QVBoxLayout;
+    tlacitka->addWidget(komunikace);
+    konfigurace->addLayout(tlacitka);
     OblastKonfigurace = new QHBoxLayout;
     konfigurace->addLayout(OblastKonfigurace, 1);
-    auto* tlacitka = new QVBoxLayout;
     Button1 = tlacitko("Button1", QStringLiteral("Načíst konfiguraci z modulu"), TabSheet2);
     Button2 = tlacitko("Button2", QStringLiteral("Zapsat konfiguraci do modulu"), TabSheet2);
     Button3 = tlacitko("Button3", QStringLiteral("Restartovat modul"), TabSheet2);
@@ -532,7 +543,6 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     for (QPushButton* b : {Button1, Button2, Button3, Button22, Button23, Button24})
         tlacitka->addWidget(b);
     tlacitka->addStretch(1);
-    konfigurace->addLayout(tlacitka);
     if (popis_.RestartSkryty) {
         Button3->hide();
         Button3->setEnabled(false);
@@ -565,17 +575,19 @@ TFormPanelu::~TFormPanelu()
     }
 }
 
-void TFormPanelu::PridejStatusRegistr(QVBoxLayout* kam, const QString& jmenoPopisku)
+void TFormPanelu::PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopisku)
 {
     auto* skupina = new QGroupBox(QStringLiteral("Status registr"), TabSheet3);
-    auto* r = new QHBoxLayout(skupina);
+    auto* g = new QGridLayout(skupina);
     auto* l = new QLabel(QStringLiteral("Aktivní příznaky"), skupina);
     l->setObjectName(jmenoPopisku);
-    r->addWidget(l);
+    g->addWidget(l, 0, 0);
     StringGrid3->setParent(skupina);
-    r->addWidget(StringGrid3, 1);
+    StringGrid3->setMinimumWidth(110);
+    g->addWidget(StringGrid3, 0, 1);
     Button4->setParent(skupina);
-    r->addWidget(Button4);
+    g->addWidget(Button4, 1, 1, Qt::AlignRight);
+    g->setRowStretch(2, 1);
     kam->addWidget(skupina);
 }
 

@@ -26,7 +26,9 @@
 
 #include "Dekl.h"
 #include "IniSoubor.h"
+#include "RegistrPanelu.h"
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -371,7 +373,7 @@ protected:
     QHBoxLayout* OblastKonfigurace;
     QVBoxLayout* OblastOkamzitych;
     // Puts the status-register group (label, StringGrid3, Button4) into the live-values tab.
-    void PridejStatusRegistr(QVBoxLayout* kam, const QString& jmenoPopisku = QStringLiteral("Label27"));
+    void PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopisku = QStringLiteral("Label27"));
     void VypisStatusRegistr(const std::array<Byte, 4>& statusR);
 
     // Common controls of the configuration tab.
@@ -504,3 +506,10 @@ protected:
         FormCreate();
     }
 };
+
+// Registers a panel form class with the shell's opening table under its panel name.
+template <class TForm>
+void RegistrujFormu(const QString& panel)
+{
+    RegistrujPanel(panel, [](QWidget* parent) { return new TForm(parent); });
+}

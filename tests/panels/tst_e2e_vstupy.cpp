@@ -120,6 +120,18 @@ class TestE2eVstupy : public QObject {
         }();
         return QTest::currentTestFailed() ? nullptr : p;
     }
+    // Opens the panel, lets the read and its live cycle pass, and forgets what they did.
+    vstupy::TFormVstupy* otevriAZtis()
+    {
+        otevriOkno();
+        auto* p = otevriANacti();
+        if (!p || !sbernice->waitForLog(13, 5000))
+            return nullptr;
+        QTest::qWait(20);
+        sbernice->clearLog();
+        texty.clear();
+        return p;
+    }
     std::vector<Zadost> zadosti() const
     {
         std::vector<Zadost> z;
@@ -238,12 +250,8 @@ private slots:
 
     void zapisSRestartem()
     {
-        otevriOkno();
-        auto* p = otevriANacti();
+        auto* p = otevriAZtis();
         QVERIFY(p);
-        QTRY_COMPARE(zadosti().size(), std::size_t(13));
-        sbernice->clearLog();
-        texty.clear();
         p->PageControl1->setCurrentIndex(1);
         p->Edit1->setText(QStringLiteral("9"));
         p->AktivniHodnoty[0]->setCurrentIndex(0);
@@ -272,12 +280,8 @@ private slots:
 
     void hodnotaNeprilne()
     {
-        otevriOkno();
-        auto* p = otevriANacti();
+        auto* p = otevriAZtis();
         QVERIFY(p);
-        QTRY_COMPARE(zadosti().size(), std::size_t(13));
-        sbernice->clearLog();
-        texty.clear();
         modul->freezeParameter(59);
         p->ComboBox2->setCurrentIndex(1);
         p->Button2->click();
