@@ -121,9 +121,10 @@ class TestE2eVstupy : public QObject {
         return QTest::currentTestFailed() ? nullptr : p;
     }
     // Opens the panel, lets the read and its live cycle pass, and forgets what they did.
-    vstupy::TFormVstupy* otevriAZtis()
+    vstupy::TFormVstupy* otevriAZtis(Word stupenLogu = 0)
     {
         otevriOkno();
+        okno->Dat.StupenLOG = stupenLogu;
         auto* p = otevriANacti();
         if (!p || !sbernice->waitForLog(13, 5000))
             return nullptr;
@@ -250,7 +251,8 @@ private slots:
 
     void zapisSRestartem()
     {
-        auto* p = otevriAZtis();
+        QFile::remove(QStringLiteral("Q_fl.log"));
+        auto* p = otevriAZtis(LogVse);
         QVERIFY(p);
         p->PageControl1->setCurrentIndex(1);
         p->Edit1->setText(QStringLiteral("9"));
@@ -276,6 +278,20 @@ private slots:
                  qPrintable(popis(z)));
         // The panel keeps talking to the address it was opened with.
         QVERIFY(p->Stav->AdresaModulu == Adresa);
+        // The log: each table entry of the write once, then its end and the restart.
+        QFile f(QStringLiteral("Q_fl.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList radky;
+        const QStringList vse = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        const int od = vse.indexOf(QRegularExpression(QStringLiteral(".*FL615 - Thread - Zápis konfigurace \\.\\.\\..*")));
+        QVERIFY(od >= 0);
+        for (const QString& r : vse.mid(od + 1))
+            if (r.contains(QLatin1String("FL615 - Thread - ")))
+                radky << r.section(QStringLiteral("FL615 - Thread - "), 1).trimmed();
+        QCOMPARE(radky.mid(0, 10), (QStringList{"CfgParametr=0", "CfgParametr=1", "CfgParametr=2", "CfgParametr=3",
+                                                "CfgParametr=4", "CfgParametr=5", "CfgParametr=6",
+                                                "Stop zapisu konfigurace", "Start restart modulu",
+                                                "Stop restart modulu"}));
     }
 
     void hodnotaNeprilne()

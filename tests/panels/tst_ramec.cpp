@@ -1,0 +1,272 @@
+// The panel framework with the parameter- and memory-style engines, on a small panel of the
+// kind later modules get (its own records, one engine, a live read of the status register),
+// against a simulated module on a pseudo-terminal: reads and writes, verification failures,
+// the drop and repeat rules, and the copy a write takes when it starts.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "PristupKonfigurace.h"
+#include "PtyCarrier.h"
+#include "SimBus.h"
+#include "SimModule.h"
+#include "Txxx090.h"
+#include "panel_helper.h"
+
+namespace zkusebni {
+
+struct TModul_Cfg : TCfgHlava {
+    Byte DOUT_Init = 0;
+    Byte DOUT_Platnost = 10;
+};
+struct TModul_Aktual : TAktualHlava {};
+struct TModul {
+    TModul_Cfg Cfg;
+    TModul_Aktual Aktual;
+};
+class TStav : public TStavModulu<TModul> {};
+
+using TVyrobaPristupu = std::function<std::unique_ptr<TPristupKonfigurace<TModul>>()>;
+
+class TKomThread : public TKomThreadT<TStav> {
+public:
+    using TKomThreadT<TStav>::TKomThreadT;
+
+protected:
+    bool CteniAktual() override { return CtiStatusRegistr(); }
+};
+
+class TForm : public TFormPaneluT<TStav> {
+public:
+    TForm(const TPopisPanelu& popis, TVyrobaPristupu pristup)
+        : TFormPaneluT<TStav>(nullptr, popis), pristup_(std::move(pristup))
+    {
+        VytvorFormu();
+    }
+
+protected:
+    TKomThreadZaklad* VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni) override
+    {
+        return new TKomThread(this, Stav, Popis(), Pauzy, std::move(rizeni), pristup_());
+    }
+
+private:
+    TVyrobaPristupu pristup_;
+};
+
+TTabulkaParametru<TModul_Cfg> vlastni()
+{
+    return {polozka::Bajt<TModul_Cfg>(32, &TModul_Cfg::DOUT_Init),
+            polozka::Bajt<TModul_Cfg>(0x1034, &TModul_Cfg::DOUT_Platnost)};
+}
+
+std::unique_ptr<TPristupKonfigurace<TModul>> parametry(TPravidloChyby pravidlo)
+{
+    auto t = vlastni();
+    return std::make_unique<TPristupParametry<TModul>>(
+        ParametrySHlavou<TModul_Cfg>(false, {t[0], t[1]}), ParametrySHlavou<TModul_Cfg>(true, {t[0], t[1]}),
+        pravidlo, pravidlo);
+}
+
+std::unique_ptr<TPristupKonfigurace<TModul>> pamet(TPravidloChyby pravidlo)
+{
+    TPametOblast<TModul_Cfg> oblast{1, KomunikacniPary<TModul_Cfg>(false)};
+    oblast.Pary.push_back({32, [](const TModul_Cfg& c) { return std::pair<Byte, Byte>(c.DOUT_Init, c.DOUT_Platnost); },
+                           [](TModul_Cfg& c, const std::array<Byte, 4>& b) {
+                               c.DOUT_Init = b[0];
+                               c.DOUT_Platnost = b[1];
+                           }});
+    return std::make_unique<TPristupPamet<TModul>>(std::vector<TPametOblast<TModul_Cfg>>{oblast}, pravidlo, pravidlo);
+}
+
+} // namespace zkusebni
+
+namespace {
+constexpr Byte Adresa = 9;
+constexpr unsigned CisloCOM = 42;
+} // namespace
+
+class TestRamec : public QObject {
+    Q_OBJECT
+
+    flsim::Bus bus;
+    flsim::Module* modul = nullptr;
+    std::unique_ptr<flsim::PtyCarrier> linka;
+    TData dat;
+    std::unique_ptr<zkusebni::TForm> form;
+    QStringList texty;
+
+    zkusebni::TForm* otevri(bool pamet, TPravidloChyby pravidlo = TPravidloChyby::Zahodit)
+    {
+        TPopisPanelu popis;
+        popis.Znacka = QStringLiteral("FL999");
+        popis.Modely = {{QStringLiteral("FL-999  "), QStringLiteral("FL-999")}};
+        form = std::make_unique<zkusebni::TForm>(popis, [pamet, pravidlo] {
+            return pamet ? zkusebni::pamet(pravidlo) : zkusebni::parametry(pravidlo);
+        });
+        connect(form.get(), &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
+        form->PDat = &dat;
+        form->VybranyModul = 0;
+        form->TypVerze = QStringLiteral("FL-999   v.3.00");
+        form->show();
+        return form.get();
+    }
+    bool dokonceno(const QString& zacatek) const
+    {
+        const int i = texty.lastIndexOf(zacatek);
+        return i >= 0 && texty.mid(i).contains(QStringLiteral("OK"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KratkePauzy();
+        modul = &bus.add(Adresa, "FL-999", "3.00");
+        linka = std::make_unique<flsim::PtyCarrier>(bus);
+        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
+        qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
+        InicializaceDat(dat);
+        TPar par{};
+        par[0] = CisloCOM;
+        par[1] = 3;
+        QCOMPARE(Txxx090_Init(0, &dat.NalezeneFL.HNDL, &par), Cardinal(0));
+        QCOMPARE(Txxx090_SetConfig(0, dat.NalezeneFL.HNDL, 9600, 250, 0), Cardinal(0));
+        dat.NalezeneFL.Rozhrani = 0;
+        dat.NalezeneFL.Otevreno = true;
+        dat.NalezeneFL.TabFL[0] = TFL{Adresa, QStringLiteral("FL-999  "), QStringLiteral("3.00")};
+    }
+    void init()
+    {
+        modul->clearFaults();
+        for (Byte p : {57, 58, 59, 60, 62, 32, 33, 52})
+            modul->setParameter(p, 0);
+        modul->setParameter(62, 4);
+        modul->setParameter(63, Adresa);
+        texty.clear();
+    }
+    void cleanup()
+    {
+        form.reset();
+        bus.clearLog();
+    }
+    void cleanupTestCase()
+    {
+        Txxx090_Done(0, &dat.NalezeneFL.HNDL);
+        linka.reset();
+    }
+
+    void cteniAZapis_data()
+    {
+        QTest::addColumn<bool>("pamet");
+        QTest::newRow("parametry") << false;
+        QTest::newRow("pamet") << true;
+    }
+    void cteniAZapis()
+    {
+        QFETCH(bool, pamet);
+        modul->setParameter(59, 1);
+        modul->setParameter(60, 1);
+        modul->setParameter(62, 6);
+        modul->setParameter(32, 0x3C);
+        modul->setParameter(52, 77);
+        modul->setParameter(33, 77);  // the memory pair at 32 carries parameters 32 and 33
+        const int restartu = modul->restartCount();
+        auto* f = otevri(pamet);
+        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        auto c = f->Stav->Kopie();
+        QCOMPARE(c.Aktual.Typ, QStringLiteral("FL-999"));
+        QCOMPARE(int(c.Cfg.UART_Adresa), int(Adresa));
+        QCOMPARE(int(c.Cfg.UART_Rychlost), 6);
+        QCOMPARE(int(c.Cfg.UART_Protokol), 1);
+        QCOMPARE(int(c.Cfg.UART_Parita), 1);
+        QCOMPARE(int(c.Cfg.DOUT_Init), 0x3C);
+        QCOMPARE(int(c.Cfg.DOUT_Platnost), 77);
+        QCOMPARE(f->Edit1->text(), QString::number(Adresa));
+
+        // A write works from the configuration as it was when it started.
+        texty.clear();
+        bus.clearLog();
+        f->Stav->Uprav([](zkusebni::TModul& m) {
+            m.Cfg.DOUT_Init = 0x11;
+            m.Cfg.UART_Rychlost = 5;
+        });
+        f->Stav->fZapisKonfigurace = true;
+        QTRY_VERIFY(texty.contains(QStringLiteral("Zápis konfigurace ...")));
+        f->Stav->Uprav([](zkusebni::TModul& m) { m.Cfg.DOUT_Init = 0x22; });
+        QTRY_VERIFY(dokonceno(QStringLiteral("Restart modulu ...")));
+        QCOMPARE(int(modul->parameter(32)), 0x11);
+        QCOMPARE(int(modul->parameter(62)), 5);
+        QCOMPARE(modul->restartCount(), restartu + 1);
+        const auto log = bus.log();
+        const auto& posledni = log.back().request;
+        QCOMPARE(int(posledni.command), 1);
+        QCOMPARE(int(posledni.subCode), 255);
+        if (!pamet) {
+            // The parameter 0x1034 reaches the module as 52.
+            QCOMPARE(int(modul->parameter(52)), 77);
+            QVERIFY(std::any_of(log.begin(), log.end(), [](const flsim::Bus::LogEntry& e) {
+                return e.request.command == 103 && e.request.data[1] == 52 && e.request.data[2] == 52;
+            }));
+        } else {
+            QCOMPARE(int(log.front().request.command), 101);
+            QCOMPARE(int(log.front().request.subCode), 24);
+        }
+    }
+
+    void hodnotaNeprilne_data()
+    {
+        QTest::addColumn<bool>("pamet");
+        QTest::newRow("parametry") << false;
+        QTest::newRow("pamet") << true;
+    }
+    void hodnotaNeprilne()
+    {
+        QFETCH(bool, pamet);
+        const int restartu = modul->restartCount();
+        auto* f = otevri(pamet);
+        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        modul->freezeParameter(32);
+        f->Stav->Uprav([](zkusebni::TModul& m) { m.Cfg.DOUT_Init = 0x5A; });
+        f->Stav->fZapisKonfigurace = true;
+        QTRY_VERIFY(texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
+        QTest::qWait(50);
+        QVERIFY(!f->Stav->fZapisKonfigurace);
+        QCOMPARE(modul->restartCount(), restartu);
+        modul->freezeParameter(32, false);
+    }
+
+    // Under "repeat" a failed read runs again from its first parameter until it succeeds;
+    // under "drop" it is reported once and abandoned.
+    void pravidloChyby_data()
+    {
+        QTest::addColumn<bool>("opakovat");
+        QTest::newRow("zahodit") << false;
+        QTest::newRow("opakovat") << true;
+    }
+    void pravidloChyby()
+    {
+        QFETCH(bool, opakovat);
+        modul->setParameter(32, 0x42);
+        modul->failRequests(2, 2);  // the second and third request go unanswered
+        auto* f = otevri(false, opakovat ? TPravidloChyby::Opakovat : TPravidloChyby::Zahodit);
+        QTRY_VERIFY(texty.filter(QStringLiteral("Chyba komunikace - ")).size() >= 1);
+        if (opakovat) {
+            QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+            QCOMPARE(texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 2);
+            QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0x42);
+            // Each attempt began with parameter 63.
+            const auto log = bus.log();
+            int zacatky = 0;
+            for (const auto& e : log)
+                zacatky += e.request.command == 102 && e.request.data[1] == 63;
+            QCOMPARE(zacatky, 3);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
+            QVERIFY(!f->Stav->fNacteniKonfigurace);
+            QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestRamec)
+#include "tst_ramec.moc"
