@@ -13,6 +13,9 @@
 #include <string>
 
 #include "SimBus.h"
+#include "Upci2090.h"
+#include "Upci2094u.h"
+#include "Uusb2090.h"
 #include "Uxxx090_dekl.h"
 
 namespace fakedrivers {
@@ -82,5 +85,57 @@ inline std::string text16(const TPole16& t)
 {
     return std::string(t.begin(), t.end());
 }
+
+// The three fake driver libraries together, each with one converter or card in front of a
+// simulated bus: the USB-2090 with serial number 20901, the PCI-2090 at bus 1, slot 4, the
+// PCI-2094U at bus 2, slot 6.
+class FakeDrivers {
+public:
+    using ResetFn = void (*)();
+    using SetBusFn = void (*)(BusFn, void*);
+    using AddDeviceFn = int (*)(const char*, const char*, int);
+    using AddCardFn = int (*)(Cardinal, Cardinal, Cardinal);
+
+    FakeLib usb{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
+    FakeLib pci{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
+    FakeLib pciu{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};
+
+    // Puts the converter or card of interface 2, 6 or 7 in front of the bus.
+    void prepare(int interfaceIndex, flsim::Bus* bus) const
+    {
+        switch (interfaceIndex) {
+        case 2:
+            usb.fn<ResetFn>("fake_ftd2xx_reset")();
+            usb.fn<AddDeviceFn>("fake_ftd2xx_add_device")("USB-2090", "20901", 0);
+            usb.fn<SetBusFn>("fake_ftd2xx_set_bus")(busAdapter, bus);
+            break;
+        case 6:
+            pci.fn<ResetFn>("fake_kx7710_reset")();
+            pci.fn<AddCardFn>("fake_kx7710_add_card")(384, 1, 4);
+            pci.fn<SetBusFn>("fake_kx7710_set_bus")(busAdapter, bus);
+            break;
+        case 7:
+            pciu.fn<ResetFn>("fake_kx741_reset")();
+            pciu.fn<AddCardFn>("fake_kx741_add_card")(1025, 2, 6);
+            pciu.fn<SetBusFn>("fake_kx741_set_bus")(busAdapter, bus);
+            break;
+        }
+    }
+    void prepareAll(flsim::Bus* bus) const
+    {
+        for (int i : {2, 6, 7})
+            prepare(i, bus);
+    }
+    // Points the transports back at the fakes and empties them.
+    void clear() const
+    {
+        usb.pointAt({});
+        pci.pointAt({});
+        pciu.pointAt({});
+        usb.fn<ResetFn>("fake_ftd2xx_reset")();
+        pci.fn<ResetFn>("fake_kx7710_reset")();
+        pciu.fn<ResetFn>("fake_kx741_reset")();
+    }
+};
 
 } // namespace fakedrivers

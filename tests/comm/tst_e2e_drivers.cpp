@@ -13,10 +13,6 @@ using namespace fakedrivers;
 
 namespace {
 
-using ResetFn = void (*)();
-using SetBusFn = void (*)(BusFn, void*);
-using AddDeviceFn = int (*)(const char*, const char*, int);
-using AddCardFn = int (*)(Cardinal, Cardinal, Cardinal);
 using CardFaultFn = void (*)(int, const char*, int);
 
 QByteArray ctyri(Byte a, Byte b, Byte c, Byte d)
@@ -47,39 +43,16 @@ char* toString(const Nalezeny& n)
 class TestE2eDrivers : public QObject {
     Q_OBJECT
 
-    FakeLib usb{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
-    FakeLib pci{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
-    FakeLib pciu{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};
+    FakeDrivers fakes;
+    const FakeLib& usb = fakes.usb;
+    const FakeLib& pci = fakes.pci;
+    const FakeLib& pciu = fakes.pciu;
     std::unique_ptr<flsim::Bus> bus;
 
     // Prepares the fake of an interface with one converter or card in front of the bus.
-    void pripravFake(Byte rozhrani)
-    {
-        switch (rozhrani) {
-        case 2:
-            usb.fn<ResetFn>("fake_ftd2xx_reset")();
-            usb.fn<AddDeviceFn>("fake_ftd2xx_add_device")("USB-2090", "20901", 0);
-            usb.fn<SetBusFn>("fake_ftd2xx_set_bus")(busAdapter, bus.get());
-            break;
-        case 6:
-            pci.fn<ResetFn>("fake_kx7710_reset")();
-            pci.fn<AddCardFn>("fake_kx7710_add_card")(384, 1, 4);
-            pci.fn<SetBusFn>("fake_kx7710_set_bus")(busAdapter, bus.get());
-            break;
-        case 7:
-            pciu.fn<ResetFn>("fake_kx741_reset")();
-            pciu.fn<AddCardFn>("fake_kx741_add_card")(1025, 2, 6);
-            pciu.fn<SetBusFn>("fake_kx741_set_bus")(busAdapter, bus.get());
-            break;
-        }
-    }
+    void pripravFake(Byte rozhrani) { fakes.prepare(rozhrani, bus.get()); }
 
-    void uklidFake()
-    {
-        usb.fn<ResetFn>("fake_ftd2xx_reset")();
-        pci.fn<ResetFn>("fake_kx7710_reset")();
-        pciu.fn<ResetFn>("fake_kx741_reset")();
-    }
+    void uklidFake() { fakes.clear(); }
 
 private slots:
     void initTestCase()

@@ -29,9 +29,10 @@ class TestE2eDriversByHand : public QObject {
     Q_OBJECT
 
     Prostredi prostredi;   // before the libraries are loaded
-    FakeLib usb{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
-    FakeLib pci{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
-    FakeLib pciu{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};
+    FakeDrivers fakes;
+    const FakeLib& usb = fakes.usb;
+    const FakeLib& pci = fakes.pci;
+    const FakeLib& pciu = fakes.pciu;
 
 private slots:
     void initTestCase()

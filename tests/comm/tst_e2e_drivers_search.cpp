@@ -21,21 +21,13 @@
 
 using namespace fakedrivers;
 
-namespace {
-
-using ResetFn = void (*)();
-using SetBusFn = void (*)(BusFn, void*);
-using AddDeviceFn = int (*)(const char*, const char*, int);
-using AddCardFn = int (*)(Cardinal, Cardinal, Cardinal);
-
-} // namespace
-
 class TestE2eDriversSearch : public QObject {
     Q_OBJECT
 
-    FakeLib usb{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
-    FakeLib pci{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
-    FakeLib pciu{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};
+    FakeDrivers fakes;
+    const FakeLib& usb = fakes.usb;
+    const FakeLib& pci = fakes.pci;
+    const FakeLib& pciu = fakes.pciu;
     std::unique_ptr<flsim::Bus> bus;
     std::unique_ptr<TForm1> okno;
     QTemporaryDir adresar;
@@ -87,15 +79,7 @@ private slots:
     void init()
     {
         bus = busWith({{3, "FL-714", "3.00"}, {17, "FL-205", "2.10"}});
-        usb.fn<ResetFn>("fake_ftd2xx_reset")();
-        usb.fn<AddDeviceFn>("fake_ftd2xx_add_device")("USB-2090", "20901", 0);
-        usb.fn<SetBusFn>("fake_ftd2xx_set_bus")(busAdapter, bus.get());
-        pci.fn<ResetFn>("fake_kx7710_reset")();
-        pci.fn<AddCardFn>("fake_kx7710_add_card")(384, 1, 4);
-        pci.fn<SetBusFn>("fake_kx7710_set_bus")(busAdapter, bus.get());
-        pciu.fn<ResetFn>("fake_kx741_reset")();
-        pciu.fn<AddCardFn>("fake_kx741_add_card")(1025, 2, 6);
-        pciu.fn<SetBusFn>("fake_kx741_set_bus")(busAdapter, bus.get());
+        fakes.prepareAll(bus.get());
         okno = std::make_unique<TForm1>();
         okno->show();
     }
@@ -104,12 +88,7 @@ private slots:
         if (okno && okno->isVisible())
             okno->close();   // closes the interface
         okno.reset();
-        usb.pointAt({});
-        pci.pointAt({});
-        pciu.pointAt({});
-        usb.fn<ResetFn>("fake_ftd2xx_reset")();
-        pci.fn<ResetFn>("fake_kx7710_reset")();
-        pciu.fn<ResetFn>("fake_kx741_reset")();
+        fakes.clear();
     }
 
     void najdeModuly_data()
