@@ -5,23 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <unordered_set>
 
 namespace UcomJadro {
 
 namespace {
-
-// Records handed out as handles and not yet closed. A handle that is not in here (closed
-// already, never opened, of the other COM transport) is refused with the handle code
-// instead of being followed.
-std::mutex zaznamyMutex;
-std::unordered_set<const TComData*>& Zaznamy()
-{
-    static std::unordered_set<const TComData*> z;
-    return z;
-}
 
 // Offsets of the transport's own codes.
 constexpr Cardinal KodAlokace = 10, KodParametru = 11, KodHandle = 12, KodPristupu = 13,
@@ -29,17 +17,6 @@ constexpr Cardinal KodAlokace = 10, KodParametru = 11, KodHandle = 12, KodPristu
                    KodZapisuNastaveni = 18, KodRezimu = 19;
 
 constexpr std::size_t DelkaLinky = 1024;
-
-bool PlatnaRychlost(Cardinal baud)
-{
-    switch (baud) {
-    case 600: case 1200: case 2400: case 4800: case 9600:
-    case 19200: case 38400: case 57600: case 115200:
-        return true;
-    default:
-        return false;
-    }
-}
 
 Cardinal NastavLinku(const TRamcovaniCom& r, TComData& d)
 {
@@ -135,13 +112,8 @@ void ZapamatujKonec(TComData& d)
 
 TComData* Zaznam(const TRamcovaniCom& r, THandle handle)
 {
-    if (handle == 0)
-        return nullptr;
-    auto* d = reinterpret_cast<TComData*>(handle);
-    std::lock_guard zamek(zaznamyMutex);
-    if (!Zaznamy().contains(d) || d->Ramcovani != &r)
-        return nullptr;
-    return d;
+    TComData* d = RegistrZaznamu<TComData>().Najdi(handle);
+    return d && d->Ramcovani == &r ? d : nullptr;
 }
 
 Cardinal Init(const TRamcovaniCom& r, THandle* handle, const TPar* par)
@@ -180,11 +152,7 @@ Cardinal Init(const TRamcovaniCom& r, THandle* handle, const TPar* par)
     d->Otevreno = 1;
     d->Status = 0;
     d->CasSpusteni = DatumCasText();
-    d->Handle = reinterpret_cast<THandle>(d);
-    {
-        std::lock_guard zamek(zaznamyMutex);
-        Zaznamy().insert(d);
-    }
+    d->Handle = RegistrZaznamu<TComData>().Pridej(d);
     *handle = d->Handle;
     return 0;
 }
@@ -193,31 +161,17 @@ Cardinal SetConfig(const TRamcovaniCom& r, THandle handle, Cardinal baud, Cardin
                    Cardinal opakovani)
 {
     TComData* d = Zaznam(r, handle);
-    if (!d)
-        return r.Baze + KodHandle;
-    if (!PlatnaRychlost(baud))
-        return 1;
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    d->Baud = baud;
-    d->Timeout = timeout;
-    d->Opakovani = opakovani;
+    if (const Cardinal kod = NastavKonfiguraci(d, r.Baze + KodHandle, RychlostiDo115200, baud,
+                                               timeout, opakovani);
+        kod != 0)
+        return kod;
     return NastavLinku(r, *d);
 }
 
 Cardinal GetConfig(const TRamcovaniCom& r, THandle handle, Cardinal* baud, Cardinal* timeout,
                    Cardinal* opakovani)
 {
-    const TComData* d = Zaznam(r, handle);
-    if (!d)
-        return r.Baze + KodHandle;
-    if (baud)
-        *baud = d->Baud;
-    if (timeout)
-        *timeout = d->Timeout;
-    if (opakovani)
-        *opakovani = d->Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(r, handle), r.Baze + KodHandle, baud, timeout, opakovani);
 }
 
 Cardinal Send(const TRamcovaniCom& r, THandle handle, const Byte* ramec, Byte* buffer,
@@ -269,13 +223,9 @@ Cardinal Done(const TRamcovaniCom& r, THandle* handle)
 {
     if (!handle)
         return r.Baze + KodHandle;
-    TComData* d = Zaznam(r, *handle);
-    if (!d)
+    if (!Zaznam(r, *handle))
         return r.Baze + KodHandle;
-    {
-        std::lock_guard zamek(zaznamyMutex);
-        Zaznamy().erase(d);
-    }
+    TComData* d = RegistrZaznamu<TComData>().Vyjmi(*handle);
     if (d->Otevreno == 1)
         d->Port.Zavri();
     d->Index = 0;

@@ -6,6 +6,7 @@
 
 #include "Txxx090.h"
 #include "SeriovyPort.h"
+#include "TransportSpolecne.h"
 
 #include <cstddef>
 
@@ -23,22 +24,9 @@ struct TRamcovaniCom {
     std::size_t PoziceDat;      // first data byte in the reply
 };
 
-// State record of an open COM transport.
-struct TComData : TDiagnostika {
-    Cardinal VerzeDLL = 300;
-    Cardinal Index = 0;  // descriptor of the open port, 0 when closed
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;
-    Cardinal Opakovani = 2;
-    TPole16 TypFW = Mezery();
-    TPole16 TypFPGA = Mezery();
-    TPole16 TypKarty = Mezery();
-    TPole16 VyrCislo = Mezery();
-    THandle Handle = 0;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;
-    std::string CasSpusteni;
-
+// State record of an open COM transport: the common head, then the COM fields, then the
+// diagnostics.
+struct TComData : THlavaZaznamu<>, TDiagnostika {
     Cardinal CasPredchozi = 0;  // CasMs at the end of the previous exchange
     TPar Par{};
     Cardinal Par_COM = 0;
@@ -51,13 +39,6 @@ struct TComData : TDiagnostika {
     flplat::SeriovyPort Port;
     MonoCas KonecPredchozi{};
     bool BylaVymena = false;
-
-    static TPole16 Mezery()
-    {
-        TPole16 p;
-        p.fill(' ');
-        return p;
-    }
 };
 
 namespace UcomJadro {

@@ -23,7 +23,7 @@ constexpr std::size_t MaxDelkaAdresy = 255;
 // Modbus exception "gateway target device failed to respond": the module is silent.
 constexpr Byte VyjimkaCilNeodpovida = 11;
 
-TData* Zaznam(THandle h) { return reinterpret_cast<TData*>(h); }
+TData* Zaznam(THandle h) { return RegistrZaznamu<TData>().Najdi(h); }
 
 // The caller's NUL-terminated UTF-16 address text as our own ASCII copy; characters that
 // an address cannot hold become '?', so that they fail on use, not here.
@@ -39,14 +39,6 @@ std::string kopieAdresy(std::uintptr_t p)
 int naInt(Cardinal v) { return v > static_cast<Cardinal>(INT_MAX) ? INT_MAX : static_cast<int>(v); }
 
 } // namespace
-
-TData::TData()
-{
-    TypFW.fill(' ');
-    TypFPGA.fill(' ');
-    TypKarty.fill(' ');
-    VyrCislo.fill(' ');
-}
 
 Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
 {
@@ -89,7 +81,7 @@ Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
         *handle = 0;
         return ChybaOvladace;
     }
-    d->Handle = reinterpret_cast<THandle>(d);
+    d->Handle = RegistrZaznamu<TData>().Pridej(d);
     d->Status = 0;
     *handle = d->Handle;
     return 0;
@@ -97,35 +89,12 @@ Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
 
 Cardinal Fl2090m_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
 {
-    TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    switch (baud) {
-    case 2400: case 4800: case 9600: case 19200: case 38400: case 57600: case 115200:
-        break;
-    default:
-        return 1;
-    }
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    d->Baud = baud;
-    d->Timeout = timeout;
-    d->Opakovani = opakovani;
-    return 0;
+    return NastavKonfiguraci(Zaznam(handle), ChybaHandle, RychlostiBrany, baud, timeout, opakovani);
 }
 
 Cardinal Fl2090m_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
 {
-    const TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    if (baud)
-        *baud = d->Baud;
-    if (timeout)
-        *timeout = d->Timeout;
-    if (opakovani)
-        *opakovani = d->Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(handle), ChybaHandle, baud, timeout, opakovani);
 }
 
 Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status)
@@ -176,9 +145,9 @@ Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Fl2090m_Done(THandle* handle)
 {
-    if (!handle || *handle == 0)
+    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
+    if (!d)
         return ChybaHandle;
-    TData* d = Zaznam(*handle);
     MBTCP_Done(&d->MBTCP);
     d->Index = 0;
     d->TypFW.fill(' ');

@@ -8,28 +8,13 @@
 #include <string>
 
 #include "M_ModbusTCP.h"
+#include "TransportSpolecne.h"
 #include "Txxx090.h"
 
 namespace Ufl2090m {
 
-using TPole16B = TPole16;
-
 // State of one open interface; the handle is its address.
-struct TData {
-    Cardinal VerzeDLL = 300;
-    Cardinal Index = 0;
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;
-    Cardinal Opakovani = 2;
-    TPole16B TypFW;
-    TPole16B TypFPGA;
-    TPole16B TypKarty;
-    TPole16B VyrCislo;
-    THandle Handle = 0;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;
-    std::string CasSpusteni;
-
+struct TData : THlavaZaznamu<> {
     Cardinal ZpravaID = 0;     // Modbus TCP transaction identifier of the latest request
     Cardinal DobaUDP = 0;      // duration of the latest Send, tenths of a millisecond
     bool PrijatoLAN = false;
@@ -41,8 +26,6 @@ struct TData {
     TMBTCP MBTCP;
 
     TDiagnostika Diag;
-
-    TData();
 };
 
 // Reply frame bytes the transport keeps of one answer.

@@ -35,7 +35,7 @@ constexpr std::size_t MaxDatagram = 2048;
 
 using Hodiny = std::chrono::steady_clock;
 
-TData* Zaznam(THandle h) { return reinterpret_cast<TData*>(h); }
+TData* Zaznam(THandle h) { return RegistrZaznamu<TData>().Najdi(h); }
 
 const char Hex[] = "0123456789ABCDEF";
 
@@ -201,36 +201,13 @@ void identifikace(TData& d)
     nastavText16(d.TypFW, typ + " v. " + verze);
 }
 
-bool podporovanaRychlost(Cardinal baud)
-{
-    switch (baud) {
-    case 600: case 1200: case 2400: case 4800: case 9600: case 19200: case 38400:
-    case 57600: case 115200: case 230400: case 460800:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 namespace Ufl2090u {
 
-TData::TData()
-{
-    TypFW.fill(' ');
-    TypFPGA.fill(' ');
-    TypKarty.fill(' ');
-    VyrCislo.fill(' ');
-}
-
 Byte IndexBaud(Cardinal baud)
 {
-    static const Cardinal rychlosti[] = {600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
-    for (Byte i = 0; i < std::size(rychlosti); ++i)
-        if (rychlosti[i] == baud)
-            return i;
-    return 4;
+    return RychlostVSeznamu(baud, RychlostiDo460800) ? IndexRychlosti(baud) : 4;
 }
 
 std::string TextPozadavku(Cardinal zpravaID, Cardinal baud, Cardinal timeout, Cardinal opakovani,
@@ -289,7 +266,7 @@ Cardinal Fl2090u_Init(THandle* handle, const TPar* par)
     identifikace(*d);
     d->Otevreno = 1;
     d->CasSpusteni = DatumCasText();
-    d->Handle = reinterpret_cast<THandle>(d);
+    d->Handle = RegistrZaznamu<TData>().Pridej(d);
     d->Status = 0;
     *handle = d->Handle;
     return 0;
@@ -297,31 +274,12 @@ Cardinal Fl2090u_Init(THandle* handle, const TPar* par)
 
 Cardinal Fl2090u_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
 {
-    TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    if (!podporovanaRychlost(baud))
-        return 1;
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    d->Baud = baud;
-    d->Timeout = timeout;
-    d->Opakovani = opakovani;
-    return 0;
+    return NastavKonfiguraci(Zaznam(handle), ChybaHandle, RychlostiDo460800, baud, timeout, opakovani);
 }
 
 Cardinal Fl2090u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
 {
-    const TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    if (baud)
-        *baud = d->Baud;
-    if (timeout)
-        *timeout = d->Timeout;
-    if (opakovani)
-        *opakovani = d->Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(handle), ChybaHandle, baud, timeout, opakovani);
 }
 
 Cardinal Fl2090u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status)
@@ -378,9 +336,9 @@ Cardinal Fl2090u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Fl2090u_Done(THandle* handle)
 {
-    if (!handle || *handle == 0)
+    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
+    if (!d)
         return ChybaHandle;
-    TData* d = Zaznam(*handle);
     zavriKlienta(*d);
     d->Index = 0;
     d->TypFW.fill(' ');

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "TransportSpolecne.h"
 #include "Txxx090.h"
 
 namespace Ufl2090u {
@@ -20,22 +21,10 @@ struct TUdpKlient {
     bool adresaOK = false;
 };
 
-// State of one open converter; the handle is its address.
-struct TData {
-    Cardinal VerzeDLL = 300;
-    Cardinal Index = 0;          // stays 0: there is no device handle
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;      // module reply timeout, ms (travels with every request)
-    Cardinal Opakovani = 2;      // repeats on the bus (the converter repeats)
-    TPole16 TypFW;               // converter type and version, e.g. "FL-2090U v. 1.02"
-    TPole16 TypFPGA;
-    TPole16 TypKarty;
-    TPole16 VyrCislo;
-    THandle Handle = 0;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;
-    std::string CasSpusteni;
-
+// State of one open converter; the handle is its address. Index stays 0 (there is no device
+// handle); Timeout and Opakovani travel with every request (the converter repeats on the bus);
+// TypFW holds the converter type and version, e.g. "FL-2090U v. 1.02".
+struct TData : THlavaZaznamu<> {
     Cardinal ZpravaID = 0;       // message number of the next request
     Cardinal DobaUDP = 0;        // duration of the last exchange
     bool PrijatoLAN = false;
@@ -47,8 +36,6 @@ struct TData {
 
     TDiagnostika Diag;
     TUdpKlient IdUDPClient1;
-
-    TData();
 };
 
 // Request text of one transaction (42 characters, without the line end and padding).

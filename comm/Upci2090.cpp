@@ -68,16 +68,9 @@ constexpr int RegKonec = 257;
 // The register memory must reach the last register.
 constexpr Cardinal NejmensiRozsah = 4 * RegKonec + 1;
 
-TPole16 Mezery()
-{
-    TPole16 p;
-    p.fill(' ');
-    return p;
-}
-
 TData* Zaznam(THandle handle)
 {
-    return reinterpret_cast<TData*>(handle);
+    return RegistrZaznamu<TData>().Najdi(handle);
 }
 
 // The one way to the card's register memory. Every access checks that the card is open
@@ -129,32 +122,6 @@ private:
 void Spi(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool PodporovanaRychlost(Cardinal baud)
-{
-    switch (baud) {
-    case 600: case 1200: case 2400: case 4800: case 9600:
-    case 19200: case 38400: case 57600: case 115200:
-        return true;
-    default:
-        return false;
-    }
-}
-
-Byte IndexRychlosti(Cardinal baud)
-{
-    switch (baud) {
-    case 600: return 0;
-    case 1200: return 1;
-    case 2400: return 2;
-    case 4800: return 3;
-    case 19200: return 5;
-    case 38400: return 6;
-    case 57600: return 7;
-    case 115200: return 8;
-    default: return 4;
-    }
 }
 
 // Time the card needs beyond the response timeout for the frames themselves, ms.
@@ -331,7 +298,7 @@ Cardinal Otevri(TData& d)
             kod = ChybaZapisu;
     }
     if (kod != 0) {
-        d.TypFW = Mezery();
+        d.TypFW = Mezery16();
         ZavriKartu(d);
         return kod;
     }
@@ -350,17 +317,12 @@ Cardinal Zavri(TData& d)
     if (d.KX7710_Close(d.Index) != 0)
         kod = ChybaClose;
     d.Index = 0;
-    d.TypFW = Mezery();
+    d.TypFW = Mezery16();
     d.Otevreno = 0;
     return kod;
 }
 
 } // namespace
-
-Upci2090::TData::TData()
-    : TypFW(Mezery()), TypFPGA(Mezery()), TypKarty(Mezery()), VyrCislo(Mezery())
-{
-}
 
 Cardinal Pci2090_Init(THandle* handle, const TPar* par)
 {
@@ -386,7 +348,7 @@ Cardinal Pci2090_Init(THandle* handle, const TPar* par)
         delete d;   // nothing is open any more; unloads the library
         return kod;
     }
-    d->Handle = reinterpret_cast<THandle>(d);
+    d->Handle = RegistrZaznamu<TData>().Pridej(d);
     *handle = d->Handle;
     d->Status = 0;
     return 0;
@@ -394,41 +356,23 @@ Cardinal Pci2090_Init(THandle* handle, const TPar* par)
 
 Cardinal Pci2090_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    if (!PodporovanaRychlost(baud))
-        return 1;
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    TData& d = *Zaznam(handle);
-    d.Baud = baud;
-    d.Timeout = timeout;
-    d.Opakovani = opakovani;
-    return 0;
+    return NastavKonfiguraci(Zaznam(handle), ChybaHandle, RychlostiDo115200, baud, timeout, opakovani);
 }
 
 Cardinal Pci2090_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    const TData& d = *Zaznam(handle);
-    if (baud)
-        *baud = d.Baud;
-    if (timeout)
-        *timeout = d.Timeout;
-    if (opakovani)
-        *opakovani = d.Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(handle), ChybaHandle, baud, timeout, opakovani);
 }
 
 Cardinal Pci2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                       Cardinal* status)
 {
-    if (handle == 0)
+    TData* z = Zaznam(handle);
+    if (!z)
         return ChybaHandle;
     if (!ramec || !buffer || !statusR || !status)
         return ChybaParametru;
-    TData& d = *Zaznam(handle);
+    TData& d = *z;
     TDiagnostika& diag = d.Diag;
     diag.Zacatek(ramec);
 
@@ -504,9 +448,9 @@ Cardinal Pci2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Pci2090_Done(THandle* handle)
 {
-    if (!handle || *handle == 0)
+    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
+    if (!d)
         return ChybaHandle;
-    TData* d = Zaznam(*handle);
     if (d->KX7710_Lib.otevrena())
         Zavri(*d);
     delete d;   // unloads the library

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Knihovna.h"
+#include "TransportSpolecne.h"
 #include "Txxx090.h"
 
 namespace Upci2090 {
@@ -32,23 +33,11 @@ constexpr const char* PromennaKX7710 = "FL_LIB_KX7710";
 // PCI device identifier of the card.
 constexpr Cardinal DID_PCI2090 = 384;
 
-// State of one card; the handle is its address.
-struct TData {
-    Cardinal VerzeDLL = 300;
-    Cardinal Index = 0;          // the card's index in the driver's list
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;
-    Cardinal Opakovani = 2;
-    TPole16 TypFW;               // type (10), "v.", version (4)
-    TPole16 TypFPGA;
-    TPole16 TypKarty;
-    TPole16 VyrCislo;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;         // set to 0 by Init
+// State of one card; the handle is its address. Index is the card's index in the driver's
+// list; TypFW holds type (10), "v.", version (4).
+struct TData : THlavaZaznamu<> {
     std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
     Cardinal Rozsah = 0;         // size of the register memory
-    THandle Handle = 0;
-    std::string CasSpusteni;
 
     TPar Par{};
     Cardinal Par_Detekce = 0;    // 0: first card, else the card at Par_BUS / Par_SLOT
@@ -67,8 +56,6 @@ struct TData {
     TKX7710_Close KX7710_Close = nullptr;
     TKX7710_IRQ_Wait KX7710_IRQ_Wait = nullptr;
     TKX7710_BAR4_BaseAdr KX7710_BAR4_BaseAdr = nullptr;
-
-    TData();
 };
 
 } // namespace Upci2090

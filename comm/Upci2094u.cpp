@@ -50,48 +50,19 @@ constexpr Cardinal RegInfoStart = 200;
 
 constexpr Cardinal OpenMultiUspech = 0x40000;
 
-TPole16 Mezery()
-{
-    TPole16 p;
-    p.fill(' ');
-    return p;
-}
-
 TData* Zaznam(THandle handle)
 {
-    return reinterpret_cast<TData*>(handle);
+    return RegistrZaznamu<TData>().Najdi(handle);
 }
 
-struct TRychlost {
-    Cardinal baud;
-    Byte index;
-    Cardinal rezerva;   // ms the frames need beyond the response timeout
-};
-
-constexpr TRychlost Rychlosti[] = {
-    {600, 0, 208},     {1200, 1, 104},    {2400, 2, 52},     {4800, 3, 26},    {9600, 4, 13},
-    {19200, 5, 7},     {38400, 6, 4},     {57600, 7, 3},     {115200, 8, 2},   {230400, 9, 2},
-    {460800, 10, 2},   {691200, 11, 2},   {921600, 12, 2},   {1382400, 13, 2},
-};
-
-const TRychlost* NajdiRychlost(Cardinal baud)
-{
-    for (const TRychlost& r : Rychlosti)
-        if (r.baud == baud)
-            return &r;
-    return nullptr;
-}
-
-Byte IndexRychlosti(Cardinal baud)
-{
-    const TRychlost* r = NajdiRychlost(baud);
-    return r ? r->index : 4;
-}
+// Time the port needs beyond the response timeout for the frames themselves, ms, for each
+// baud index; 13 for a rate without an index.
+constexpr Cardinal Rezervy[] = {208, 104, 52, 26, 13, 7, 4, 3, 2, 2, 2, 2, 2, 2};
+static_assert(std::size(Rezervy) == std::size(RychlostiPrevodniku));
 
 Cardinal Rezerva(Cardinal baud)
 {
-    const TRychlost* r = NajdiRychlost(baud);
-    return r ? r->rezerva : 13;
+    return Rezervy[IndexRychlosti(baud)];
 }
 
 // Register access through the driver, at a given base address.
@@ -217,16 +188,11 @@ void Zavri(TData& d)
         d.KX741_Close(d.Index);
     d.Index = 0;
     d.Baze = 0;
-    d.TypFW = d.TypFPGA = d.TypKarty = d.VyrCislo = Mezery();
+    d.TypFW = d.TypFPGA = d.TypKarty = d.VyrCislo = Mezery16();
     d.Otevreno = 0;
 }
 
 } // namespace
-
-Upci2094u::TData::TData()
-    : TypFW(Mezery()), TypFPGA(Mezery()), TypKarty(Mezery()), VyrCislo(Mezery())
-{
-}
 
 Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
 {
@@ -256,7 +222,7 @@ Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
         delete d;   // nothing is open any more; unloads the library
         return kod;
     }
-    d->Handle = reinterpret_cast<THandle>(d);
+    d->Handle = RegistrZaznamu<TData>().Pridej(d);
     *handle = d->Handle;
     d->Status = 0;
     return 0;
@@ -264,41 +230,23 @@ Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
 
 Cardinal Pci2094u_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    if (!NajdiRychlost(baud))
-        return 1;
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    TData& d = *Zaznam(handle);
-    d.Baud = baud;
-    d.Timeout = timeout;
-    d.Opakovani = opakovani;
-    return 0;
+    return NastavKonfiguraci(Zaznam(handle), ChybaHandle, RychlostiVsechny, baud, timeout, opakovani);
 }
 
 Cardinal Pci2094u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    const TData& d = *Zaznam(handle);
-    if (baud)
-        *baud = d.Baud;
-    if (timeout)
-        *timeout = d.Timeout;
-    if (opakovani)
-        *opakovani = d.Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(handle), ChybaHandle, baud, timeout, opakovani);
 }
 
 Cardinal Pci2094u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                        Cardinal* status)
 {
-    if (handle == 0)
+    TData* z = Zaznam(handle);
+    if (!z)
         return ChybaHandle;
     if (!ramec || !buffer || !statusR || !status)
         return ChybaParametru;
-    TData& d = *Zaznam(handle);
+    TData& d = *z;
     d.Diag.Zacatek(ramec);
 
     Cardinal stav = ChybaPristupu;
@@ -373,9 +321,9 @@ Cardinal Pci2094u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal
 
 Cardinal Pci2094u_Done(THandle* handle)
 {
-    if (!handle || *handle == 0)
+    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
+    if (!d)
         return ChybaHandle;
-    TData* d = Zaznam(*handle);
     if (d->KX741_Lib.otevrena())
         Zavri(*d);
     delete d;   // unloads the library

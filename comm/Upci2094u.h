@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Knihovna.h"
+#include "TransportSpolecne.h"
 #include "Txxx090.h"
 
 namespace Upci2094u {
@@ -32,23 +33,11 @@ constexpr const char* PromennaKX741 = "FL_LIB_KX741";
 // PCI device identifier of the card.
 constexpr Cardinal DID_PCI2094U = 1025;
 
-// State of one card port; the handle is its address.
-struct TData {
-    Cardinal VerzeDLL = 300;
-    Cardinal Index = 0;          // the card's index in the driver's list
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;
-    Cardinal Opakovani = 2;
-    TPole16 TypFW;               // from the card's information block
-    TPole16 TypFPGA;
-    TPole16 TypKarty;
-    TPole16 VyrCislo;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;         // set to 0 by Init
-    std::uintptr_t Baze = 0;     // base address of the register memory; 0 while not open
-    Cardinal Rozsah = 0;
-    THandle Handle = 0;
-    std::string CasSpusteni;
+// State of one card port; the handle is its address. Index is the card's index in the
+// driver's list; TypFW, TypFPGA, TypKarty and VyrCislo come from the card's information block.
+struct TData : THlavaZaznamu<> {
+    std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
+    Cardinal Rozsah = 0;         // size of the register memory
 
     TPar Par{};
     Cardinal Par_Detekce = 0;    // 0: first card, else the card at Par_BUS / Par_SLOT
@@ -69,8 +58,6 @@ struct TData {
     TKX741_BAR11_BaseAdr KX741_BAR11_BaseAdr = nullptr;
     TKX741_MemWrite KX741_MemWrite = nullptr;
     TKX741_MemRead KX741_MemRead = nullptr;
-
-    TData();
 };
 
 } // namespace Upci2094u

@@ -59,47 +59,14 @@ constexpr std::size_t DelkaIdentifikace = 50;   // wire bytes of the answer, 16 
 constexpr std::size_t DelkaTransakce = 68;      // wire bytes of the answer, 25 payload bytes
 constexpr std::size_t MaxData = (DelkaOdpovedi - 18) / 2;
 
-TPole16 Mezery()
-{
-    TPole16 p;
-    p.fill(' ');
-    return p;
-}
-
 TData* Zaznam(THandle handle)
 {
-    return reinterpret_cast<TData*>(handle);
+    return RegistrZaznamu<TData>().Najdi(handle);
 }
 
 FT_HANDLE Zarizeni(const TData& d)
 {
     return reinterpret_cast<FT_HANDLE>(d.Index);
-}
-
-Byte IndexRychlosti(Cardinal baud)
-{
-    switch (baud) {
-    case 600: return 0;
-    case 1200: return 1;
-    case 2400: return 2;
-    case 4800: return 3;
-    case 19200: return 5;
-    case 38400: return 6;
-    case 57600: return 7;
-    case 115200: return 8;
-    default: return 4;
-    }
-}
-
-bool PodporovanaRychlost(Cardinal baud)
-{
-    switch (baud) {
-    case 600: case 1200: case 2400: case 4800: case 9600:
-    case 19200: case 38400: case 57600: case 115200:
-        return true;
-    default:
-        return false;
-    }
 }
 
 Cardinal NactiKnihovnu(TData& d)
@@ -132,8 +99,8 @@ void ZavriZarizeni(TData& d)
     if (d.Otevreno == 1)
         d.FT_Close(Zarizeni(d));
     d.Index = 0;
-    d.TypFW = Mezery();
-    d.VyrCislo = Mezery();
+    d.TypFW = Mezery16();
+    d.VyrCislo = Mezery16();
     d.Otevreno = 0;
 }
 
@@ -311,7 +278,7 @@ Cardinal Otevri(TData& d)
             if (sCislo == d.Par_Serial)
                 nalezen = i;   // the last match wins
         } else {
-            d.VyrCislo = Mezery();
+            d.VyrCislo = Mezery16();
             std::memcpy(d.VyrCislo.data(), sCislo.data(), std::min<std::size_t>(8, sCislo.size()));
             nalezen = i;
             break;
@@ -342,7 +309,7 @@ Cardinal Otevri(TData& d)
         return kod;
     }
     // Type (its first 9 characters), " v.", version: 16 characters.
-    d.TypFW = Mezery();
+    d.TypFW = Mezery16();
     std::memcpy(d.TypFW.data(), id.data(), 9);
     std::memcpy(d.TypFW.data() + 9, " v.", 3);
     std::memcpy(d.TypFW.data() + 12, id.data() + 12, 4);
@@ -352,11 +319,6 @@ Cardinal Otevri(TData& d)
 }
 
 } // namespace
-
-Uusb2090::TData::TData()
-    : TypFW(Mezery()), TypFPGA(Mezery()), TypKarty(Mezery()), VyrCislo(Mezery())
-{
-}
 
 Cardinal Usb2090_Init(THandle* handle, const TPar* par)
 {
@@ -380,48 +342,30 @@ Cardinal Usb2090_Init(THandle* handle, const TPar* par)
         delete d;   // unloads the library
         return kod;
     }
-    d->Handle = reinterpret_cast<THandle>(d);
+    d->Handle = RegistrZaznamu<TData>().Pridej(d);
     *handle = d->Handle;
     return 0;
 }
 
 Cardinal Usb2090_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    if (!PodporovanaRychlost(baud))
-        return 1;
-    if (timeout < 1 || timeout > 10000 || opakovani > 15)
-        return 2;
-    TData& d = *Zaznam(handle);
-    d.Baud = baud;
-    d.Timeout = timeout;
-    d.Opakovani = opakovani;
-    return 0;
+    return NastavKonfiguraci(Zaznam(handle), ChybaHandle, RychlostiDo115200, baud, timeout, opakovani);
 }
 
 Cardinal Usb2090_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Cardinal* opakovani)
 {
-    if (handle == 0)
-        return ChybaHandle;
-    const TData& d = *Zaznam(handle);
-    if (baud)
-        *baud = d.Baud;
-    if (timeout)
-        *timeout = d.Timeout;
-    if (opakovani)
-        *opakovani = d.Opakovani;
-    return 0;
+    return CtiKonfiguraci(Zaznam(handle), ChybaHandle, baud, timeout, opakovani);
 }
 
 Cardinal Usb2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                       Cardinal* status)
 {
-    if (handle == 0)
+    TData* z = Zaznam(handle);
+    if (!z)
         return ChybaHandle;
     if (!ramec || !buffer || !statusR || !status)
         return ChybaParametru;
-    TData& d = *Zaznam(handle);
+    TData& d = *z;
     d.Diag.Zacatek(ramec);
 
     Cardinal stav = 0;
@@ -480,9 +424,9 @@ Cardinal Usb2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Usb2090_Done(THandle* handle)
 {
-    if (!handle || *handle == 0)
+    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
+    if (!d)
         return ChybaHandle;
-    TData* d = Zaznam(*handle);
     ZavriZarizeni(*d);
     delete d;   // unloads the library
     *handle = 0;

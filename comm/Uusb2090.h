@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Knihovna.h"
+#include "TransportSpolecne.h"
 #include "Txxx090.h"
 
 namespace Uusb2090 {
@@ -38,21 +39,10 @@ constexpr const char* PromennaFTD2XX = "FL_LIB_FTD2XX";
 // Size of the answer buffer: no converter answer is longer.
 constexpr std::size_t DelkaOdpovedi = 100;
 
-// State of one open converter; the handle is its address.
-struct TData {
-    Cardinal VerzeDLL = 300;
-    std::uintptr_t Index = 0;   // D2XX device handle while open
-    Cardinal Baud = 9600;
-    Cardinal Timeout = 200;
-    Cardinal Opakovani = 2;
-    TPole16 TypFW;              // converter identification: type (9) " v." version (4)
-    TPole16 TypFPGA;
-    TPole16 TypKarty;
-    TPole16 VyrCislo;           // first 8 characters of the serial number (detection mode 0)
-    THandle Handle = 0;
-    Cardinal Otevreno = 0;
-    Cardinal Status = 0;
-    std::string CasSpusteni;
+// State of one open converter; the handle is its address. Index holds the D2XX device
+// handle while open; TypFW the converter identification: type (9) " v." version (4);
+// VyrCislo the first 8 characters of the serial number (detection mode 0).
+struct TData : THlavaZaznamu<std::uintptr_t> {
 
     Cardinal ZpravaID = 0;      // number of the next bus-transaction frame
     Cardinal DobaUSB = 0;       // largest bus time reported so far, 0.1 ms
@@ -77,8 +67,6 @@ struct TData {
     TFT_Purge FT_Purge = nullptr;
     TFT_SetTimeouts FT_SetTimeouts = nullptr;
     TFT_GetQueueStatus FT_GetQueueStatus = nullptr;
-
-    TData();
 };
 
 } // namespace Uusb2090

@@ -1,0 +1,134 @@
+// What every transport shares: the head of its state record, the registry of the records
+// handed out as handles, the baud-rate lists with their one check, and SetConfig / GetConfig.
+#pragma once
+
+#include "Uxxx090_dekl.h"
+
+#include <mutex>
+#include <span>
+#include <string>
+#include <unordered_set>
+
+// 16 spaces: the value of every identification text that a device does not fill.
+TPole16 Mezery16();
+
+// The fields every transport's state record begins with. TIndex is the type of the opened
+// device's handle kept in Index (the D2XX handle is pointer-sized, the others are numbers).
+// The PCI transports keep their register memory fields (Baze, Rozsah) behind this head.
+template <class TIndex = Cardinal>
+struct THlavaZaznamu {
+    static TPole16 Mezery() { return Mezery16(); }
+
+    Cardinal VerzeDLL = 300;
+    TIndex Index = 0;          // opened device; 0 when there is none or after closing
+    Cardinal Baud = 9600;
+    Cardinal Timeout = 200;    // module reply timeout, ms
+    Cardinal Opakovani = 2;    // repeat count
+    TPole16 TypFW = Mezery16();
+    TPole16 TypFPGA = Mezery16();
+    TPole16 TypKarty = Mezery16();
+    TPole16 VyrCislo = Mezery16();
+    THandle Handle = 0;        // the record's own address, the handle Init returned
+    Cardinal Otevreno = 0;     // 1 while the device is open
+    Cardinal Status = 0;
+    std::string CasSpusteni;   // date and time of opening
+};
+
+// Records of one type handed out as handles and not closed yet. A handle that is not in
+// here (closed already, never opened, another transport's) is refused and never followed.
+template <class TZaznam>
+class TRegistrZaznamu {
+public:
+    // Puts an opened record in and returns its handle.
+    THandle Pridej(TZaznam* z)
+    {
+        const THandle h = reinterpret_cast<THandle>(z);
+        std::lock_guard zamek(mutex_);
+        zaznamy_.insert(h);
+        return h;
+    }
+    // The open record behind the handle, or nullptr.
+    TZaznam* Najdi(THandle h) const
+    {
+        if (h == 0)
+            return nullptr;
+        std::lock_guard zamek(mutex_);
+        return zaznamy_.contains(h) ? reinterpret_cast<TZaznam*>(h) : nullptr;
+    }
+    // Takes the record out (Done); nullptr when the handle is not an open record.
+    TZaznam* Vyjmi(THandle h)
+    {
+        if (h == 0)
+            return nullptr;
+        std::lock_guard zamek(mutex_);
+        return zaznamy_.erase(h) != 0 ? reinterpret_cast<TZaznam*>(h) : nullptr;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_set<THandle> zaznamy_;
+};
+
+// The one registry of a record type.
+template <class TZaznam>
+TRegistrZaznamu<TZaznam>& RegistrZaznamu()
+{
+    static TRegistrZaznamu<TZaznam> r;
+    return r;
+}
+
+// ---- Baud rates -------------------------------------------------------------------------
+
+// Every rate a converter or card knows, in the order of its baud index (600 = 0 ...).
+inline constexpr Cardinal RychlostiPrevodniku[] = {600,    1200,   2400,   4800,   9600,
+                                                   19200,  38400,  57600,  115200, 230400,
+                                                   460800, 691200, 921600, 1382400};
+// The lists the transports accept.
+inline constexpr std::span<const Cardinal> RychlostiDo115200{RychlostiPrevodniku, 9};   // COM, USB, PCI-2090
+inline constexpr std::span<const Cardinal> RychlostiDo460800{RychlostiPrevodniku, 11};  // LAN over UDP
+inline constexpr std::span<const Cardinal> RychlostiBrany{RychlostiPrevodniku + 2, 7};  // Modbus TCP: 2400-115200
+inline constexpr std::span<const Cardinal> RychlostiVsechny{RychlostiPrevodniku};        // PCI-2094U
+
+bool RychlostVSeznamu(Cardinal baud, std::span<const Cardinal> seznam);
+// A converter's baud index (600 -> 0 ... 1382400 -> 13); 4 (9600) for any other rate.
+Byte IndexRychlosti(Cardinal baud);
+
+// ---- SetConfig and GetConfig ------------------------------------------------------------
+
+// Checks a SetConfig: 1 when the rate is not in the list, 2 when the timeout is not
+// 1-10000 ms or the repeat count is above 15, else 0.
+Cardinal KontrolaNastaveni(Cardinal baud, Cardinal timeout, Cardinal opakovani,
+                           std::span<const Cardinal> rychlosti);
+
+// SetConfig on the record found for the handle (nullptr: chybaHandle): checks the values
+// and stores them in Baud, Timeout, Opakovani.
+template <class TZaznam>
+Cardinal NastavKonfiguraci(TZaznam* d, Cardinal chybaHandle, std::span<const Cardinal> rychlosti,
+                           Cardinal baud, Cardinal timeout, Cardinal opakovani)
+{
+    if (!d)
+        return chybaHandle;
+    if (const Cardinal kod = KontrolaNastaveni(baud, timeout, opakovani, rychlosti); kod != 0)
+        return kod;
+    d->Baud = baud;
+    d->Timeout = timeout;
+    d->Opakovani = opakovani;
+    return 0;
+}
+
+// GetConfig on the record found for the handle (nullptr: chybaHandle): writes each output
+// for which a place is given.
+template <class TZaznam>
+Cardinal CtiKonfiguraci(const TZaznam* d, Cardinal chybaHandle, Cardinal* baud, Cardinal* timeout,
+                        Cardinal* opakovani)
+{
+    if (!d)
+        return chybaHandle;
+    if (baud)
+        *baud = d->Baud;
+    if (timeout)
+        *timeout = d->Timeout;
+    if (opakovani)
+        *opakovani = d->Opakovani;
+    return 0;
+}
