@@ -77,6 +77,26 @@ TRegistrZaznamu<TZaznam>& RegistrZaznamu()
     return r;
 }
 
+// ---- The LAN transports (UDP converter, Modbus TCP) -------------------------------------
+
+// What the two LAN transports keep of their interface behind the common head.
+struct TLanZaznam : THlavaZaznamu<> {
+    Cardinal ZpravaID = 0;       // number of the next (UDP) or latest (Modbus TCP) request
+    Cardinal DobaUDP = 0;        // duration of the latest exchange
+    bool PrijatoLAN = false;
+    std::string OdpovedLAN;
+    TPar Par{};
+    std::string Par_IP;          // own copy of the caller's address text
+    Cardinal Par_Port = 0;
+    Cardinal Par_Timeout = 0;    // LAN timeout, ms
+
+    TDiagnostika Diag;
+};
+
+// Copies Init's block into Par and takes address, port and LAN timeout from it. False when
+// there is no address text (TPar[0] 0 or the text empty).
+bool PrevezmiParametryLan(TLanZaznam& d, const TPar& par);
+
 // ---- Baud rates -------------------------------------------------------------------------
 
 // Every rate a converter or card knows, in the order of its baud index (600 = 0 ...).

@@ -18,23 +18,10 @@ constexpr Cardinal ChybaOvladace = 716;    // the Modbus TCP layer did not start
 const char* const VlastniTexty[] = {"Gateway access error", "Network access error", "File access error",
                                     "ModbusTCP driver init error"};
 
-constexpr std::size_t MaxDelkaAdresy = 255;
-
 // Modbus exception "gateway target device failed to respond": the module is silent.
 constexpr Byte VyjimkaCilNeodpovida = 11;
 
 TData* Zaznam(THandle h) { return RegistrZaznamu<TData>().Najdi(h); }
-
-// The caller's NUL-terminated UTF-16 address text as our own ASCII copy; characters that
-// an address cannot hold become '?', so that they fail on use, not here.
-std::string kopieAdresy(std::uintptr_t p)
-{
-    std::string s;
-    const auto* t = reinterpret_cast<const char16_t*>(p);
-    for (std::size_t i = 0; t[i] != 0 && i < MaxDelkaAdresy; ++i)
-        s += t[i] < 0x80 ? static_cast<char>(t[i]) : '?';
-    return s;
-}
 
 int naInt(Cardinal v) { return v > static_cast<Cardinal>(INT_MAX) ? INT_MAX : static_cast<int>(v); }
 
@@ -51,16 +38,11 @@ Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
         *handle = 0;
         return ChybaAlokace;
     }
-    d->Par = *par;
-    if (d->Par[0] != 0)
-        d->Par_IP = kopieAdresy(d->Par[0]);
-    if (d->Par_IP.empty()) {
+    if (!PrevezmiParametryLan(*d, *par)) {
         delete d;
         *handle = 0;
         return ChybaParametru;
     }
-    d->Par_Port = static_cast<Cardinal>(d->Par[1]);
-    d->Par_Timeout = static_cast<Cardinal>(d->Par[2]);
 
     d->Otevreno = 1;
     d->CasSpusteni = DatumCasText();

@@ -13,19 +13,11 @@
 
 namespace Ufl2090m {
 
-// State of one open interface; the handle is its address.
-struct TData : THlavaZaznamu<> {
-    Cardinal ZpravaID = 0;     // Modbus TCP transaction identifier of the latest request
-    Cardinal DobaUDP = 0;      // duration of the latest Send, tenths of a millisecond
-    bool PrijatoLAN = false;
-    std::string OdpovedLAN;
-    TPar Par{};
-    std::string Par_IP;        // own copy of the gateway's address text
-    Cardinal Par_Port = 0;
-    Cardinal Par_Timeout = 0;  // connect and read timeout, ms
+// State of one open interface; the handle is its address. ZpravaID is the Modbus TCP
+// transaction identifier of the latest request, DobaUDP the duration of the latest Send in
+// tenths of a millisecond, Par_Timeout the connect and read timeout.
+struct TData : TLanZaznam {
     TMBTCP MBTCP;
-
-    TDiagnostika Diag;
 };
 
 // Reply frame bytes the transport keeps of one answer.

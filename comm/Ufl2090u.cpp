@@ -26,8 +26,6 @@ constexpr Cardinal ChybaSite = 414;         // the datagram could not be sent
 
 const char* const VlastniTexty[] = {"FL-2090 access error", "Network access error", "File access error"};
 
-// Longest address text taken from the caller.
-constexpr std::size_t MaxDelkaAdresy = 255;
 // Datagrams dropped before a request at most: a flood cannot keep the caller draining.
 constexpr int MaxZahozenych = 1000;
 // Longest datagram looked at; the answer is 68 characters.
@@ -75,17 +73,6 @@ Byte kontrolniSoucet(const std::string& s, std::size_t od, std::size_t doVcetne)
     for (std::size_t i = od; i <= doVcetne && i < s.size(); ++i)
         soucet += static_cast<unsigned char>(s[i]);
     return static_cast<Byte>(0u - soucet);
-}
-
-// The caller's NUL-terminated UTF-16 address text as our own ASCII copy; characters that
-// an address cannot hold become '?', so that they fail on use, not here.
-std::string kopieAdresy(std::uintptr_t p)
-{
-    std::string s;
-    const auto* t = reinterpret_cast<const char16_t*>(p);
-    for (std::size_t i = 0; t[i] != 0 && i < MaxDelkaAdresy; ++i)
-        s += t[i] < 0x80 ? static_cast<char>(t[i]) : '?';
-    return s;
 }
 
 int zbyvaMs(Hodiny::time_point konec)
@@ -250,16 +237,11 @@ Cardinal Fl2090u_Init(THandle* handle, const TPar* par)
         *handle = 0;
         return ChybaAlokace;
     }
-    d->Par = *par;
-    if (d->Par[0] != 0)
-        d->Par_IP = kopieAdresy(d->Par[0]);
-    if (d->Par_IP.empty()) {
+    if (!PrevezmiParametryLan(*d, *par)) {
         delete d;
         *handle = 0;
         return ChybaParametru;
     }
-    d->Par_Port = static_cast<Cardinal>(d->Par[1]);
-    d->Par_Timeout = static_cast<Cardinal>(d->Par[2]);
 
     d->Otevreno = 0;
     otevriKlienta(*d);

@@ -24,17 +24,7 @@ struct TUdpKlient {
 // State of one open converter; the handle is its address. Index stays 0 (there is no device
 // handle); Timeout and Opakovani travel with every request (the converter repeats on the bus);
 // TypFW holds the converter type and version, e.g. "FL-2090U v. 1.02".
-struct TData : THlavaZaznamu<> {
-    Cardinal ZpravaID = 0;       // message number of the next request
-    Cardinal DobaUDP = 0;        // duration of the last exchange
-    bool PrijatoLAN = false;
-    std::string OdpovedLAN;
-    TPar Par{};
-    std::string Par_IP;          // own copy of the converter's address text
-    Cardinal Par_Port = 0;
-    Cardinal Par_Timeout = 0;    // ms to wait for an answer
-
-    TDiagnostika Diag;
+struct TData : TLanZaznam {
     TUdpKlient IdUDPClient1;
 };
 
