@@ -3,18 +3,15 @@
 // identifies itself and performs bus transactions on the simulated bus a test hands over.
 // Extra exported fake_ftd2xx_* functions let a test set it up and switch faults on.
 
-#include "FakeBus.h"
+#include "FakeCommon.h"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -44,19 +41,14 @@ struct Device {
     int closes = 0;
 };
 
-struct State {
-    std::mutex mutex;
+struct State : fakecommon::Common {
     std::vector<Device> devices;
-    FakeBusFn bus = nullptr;
-    void* busCtx = nullptr;
     std::uintptr_t nextHandle = 0x5000;
-    std::map<std::string, int> faults;   // name -> remaining count (-1: always) or value
 
-    // Tried by hand (FL_FAKE_MODULES set): one free converter, serial number 1.
+    // Tried by hand: one free converter, serial number 1.
     State()
     {
-        const char* modules = std::getenv("FL_FAKE_MODULES");
-        if (modules && *modules) {
+        if (fakecommon::triedByHand()) {
             devices.emplace_back();
             devices.back().serial = "1";
         }
@@ -69,28 +61,19 @@ State& st()
     return s;
 }
 
-// Consumes one shot of a counted fault.
 bool shot(const char* name)
 {
-    auto& f = st().faults;
-    auto it = f.find(name);
-    if (it == f.end() || it->second == 0)
-        return false;
-    if (it->second > 0)
-        --it->second;
-    return true;
+    return st().faults.shot(name);
 }
 
 int value(const char* name)
 {
-    auto& f = st().faults;
-    auto it = f.find(name);
-    return it == f.end() ? 0 : it->second;
+    return st().faults.value(name);
 }
 
 bool failing(const char* function)
 {
-    return shot((std::string("fail:") + function).c_str());
+    return st().faults.failing(function);
 }
 
 std::vector<Device*> listed()
@@ -448,9 +431,7 @@ FAKE_EXPORT void fake_ftd2xx_reset()
 {
     std::lock_guard lock(st().mutex);
     st().devices.clear();
-    st().faults.clear();
-    st().bus = nullptr;
-    st().busCtx = nullptr;
+    st().clearCommon();
 }
 
 // Adds a device; returns its number (0, 1, ...), which the other control functions take.
@@ -493,9 +474,7 @@ FAKE_EXPORT void fake_ftd2xx_set_plugged(int dev, int plugged)
 
 FAKE_EXPORT void fake_ftd2xx_set_bus(FakeBusFn bus, void* ctx)
 {
-    std::lock_guard lock(st().mutex);
-    st().bus = bus;
-    st().busCtx = ctx;
+    st().setBus(bus, ctx);
 }
 
 // Fault switches. Counted (the next `value` occasions, -1 = always, 0 = off):
@@ -511,9 +490,7 @@ FAKE_EXPORT void fake_ftd2xx_set_bus(FakeBusFn bus, void* ctx)
 // Value: "late_ms"   bus-transaction answers arrive that many milliseconds late.
 FAKE_EXPORT void fake_ftd2xx_fault(const char* name, int value)
 {
-    std::lock_guard lock(st().mutex);
-    if (name)
-        st().faults[name] = value;
+    st().setFault(name, value);
 }
 
 // Copies up to `capacity` of the bytes written to the device so far; returns their count.

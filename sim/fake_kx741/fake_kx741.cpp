@@ -6,19 +6,15 @@
 // a 16-byte header and the 16 reply data bytes through its data-out register.
 // Extra exported fake_kx741_* functions let a test set the cards up and switch faults on.
 
-#include "FakeBus.h"
+#include "FakeCommon.h"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -65,12 +61,8 @@ struct Access {
     u8 value;
 };
 
-struct State {
-    std::mutex mutex;
+struct State : fakecommon::Common {
     std::vector<std::unique_ptr<Card>> cards;
-    FakeBusFn bus = nullptr;
-    void* busCtx = nullptr;
-    std::map<std::string, int> faults;
     std::vector<Access> log;
 
     State();
@@ -84,13 +76,7 @@ State& st()
 
 bool failing(const char* function)
 {
-    auto& f = st().faults;
-    auto it = f.find(std::string("fail:") + function);
-    if (it == f.end() || it->second == 0)
-        return false;
-    if (it->second > 0)
-        --it->second;
-    return true;
+    return st().faults.failing(function);
 }
 
 Card* card(u32 i)
@@ -127,11 +113,10 @@ std::unique_ptr<Card> newCard(u32 did, u32 bus, u32 slot, size_t number)
     return c;
 }
 
-// Tried by hand (FL_FAKE_MODULES set): one card, at bus 0, slot 0.
+// Tried by hand: one card, at bus 0, slot 0.
 State::State()
 {
-    const char* modules = std::getenv("FL_FAKE_MODULES");
-    if (modules && *modules)
+    if (fakecommon::triedByHand())
         cards.push_back(newCard(1025, 0, 0, 0));
 }
 
@@ -221,32 +206,17 @@ FAKE_EXPORT u32 KX741_CardsInSystem(u32* count)
 
 FAKE_EXPORT u32 KX741_Card_DID(u32 i, u32* did)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX741_Card_DID") || !c || !did)
-        return 1;
-    *did = c->did;
-    return 0;
+    return fakecommon::cardValue(st(), "KX741_Card_DID", card, i, did, &Card::did);
 }
 
 FAKE_EXPORT u32 KX741_Card_BUS(u32 i, u32* bus)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX741_Card_BUS") || !c || !bus)
-        return 1;
-    *bus = c->bus;
-    return 0;
+    return fakecommon::cardValue(st(), "KX741_Card_BUS", card, i, bus, &Card::bus);
 }
 
 FAKE_EXPORT u32 KX741_Card_SLOT(u32 i, u32* slot)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX741_Card_SLOT") || !c || !slot)
-        return 1;
-    *slot = c->slot;
-    return 0;
+    return fakecommon::cardValue(st(), "KX741_Card_SLOT", card, i, slot, &Card::slot);
 }
 
 FAKE_EXPORT u32 KX741_OpenMulti(u32 i, u32)
@@ -337,10 +307,8 @@ FAKE_EXPORT void fake_kx741_reset()
 {
     std::lock_guard lock(st().mutex);
     st().cards.clear();
-    st().faults.clear();
+    st().clearCommon();
     st().log.clear();
-    st().bus = nullptr;
-    st().busCtx = nullptr;
 }
 
 // Adds a card; returns its number (0, 1, ...), which is also its index in the driver's list.
@@ -367,18 +335,14 @@ FAKE_EXPORT void fake_kx741_set_info(int n, const char* serial, const char* type
 
 FAKE_EXPORT void fake_kx741_set_bus(FakeBusFn bus, void* ctx)
 {
-    std::lock_guard lock(st().mutex);
-    st().bus = bus;
-    st().busCtx = ctx;
+    st().setBus(bus, ctx);
 }
 
 // Global fault switches, counted (the next `value` calls, -1 = always, 0 = off):
 //   "fail:<driver function name>"   the call fails
 FAKE_EXPORT void fake_kx741_fault(const char* name, int value)
 {
-    std::lock_guard lock(st().mutex);
-    if (name)
-        st().faults[name] = value;
+    st().setFault(name, value);
 }
 
 // Faults and settings of one card:

@@ -6,23 +6,19 @@
 // touches it then fails at once instead of silently working on stale memory.
 // Extra exported fake_kx7710_* functions let a test set the cards up and switch faults on.
 
-#include "FakeBus.h"
+#include "FakeCommon.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <sys/mman.h>
 #include <thread>
 #include <vector>
-
-#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -52,18 +48,13 @@ struct Card {
     u8 snapshot[kRegs] = {};   // registers as they stood when the last command was given
 };
 
-struct State {
-    std::mutex mutex;
+struct State : fakecommon::Common {
     std::vector<std::unique_ptr<Card>> cards;
-    FakeBusFn bus = nullptr;
-    void* busCtx = nullptr;
-    std::map<std::string, int> faults;
 
-    // Tried by hand (FL_FAKE_MODULES set): one card, at bus 0, slot 0.
+    // Tried by hand: one card, at bus 0, slot 0.
     State()
     {
-        const char* modules = std::getenv("FL_FAKE_MODULES");
-        if (modules && *modules)
+        if (fakecommon::triedByHand())
             cards.push_back(std::make_unique<Card>());
     }
     ~State();
@@ -87,13 +78,7 @@ void wr(Card& c, int n, u8 v)
 
 bool failing(const char* function)
 {
-    auto& f = st().faults;
-    auto it = f.find(std::string("fail:") + function);
-    if (it == f.end() || it->second == 0)
-        return false;
-    if (it->second > 0)
-        --it->second;
-    return true;
+    return st().faults.failing(function);
 }
 
 std::vector<Card*> listed()
@@ -215,32 +200,17 @@ FAKE_EXPORT u32 KX7710_CardsInSystem(u32* count)
 
 FAKE_EXPORT u32 KX7710_Card_DID(u32 i, u32* did)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX7710_Card_DID") || !c || !did)
-        return 1;
-    *did = c->did;
-    return 0;
+    return fakecommon::cardValue(st(), "KX7710_Card_DID", card, i, did, &Card::did);
 }
 
 FAKE_EXPORT u32 KX7710_Card_BUS(u32 i, u32* bus)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX7710_Card_BUS") || !c || !bus)
-        return 1;
-    *bus = c->bus;
-    return 0;
+    return fakecommon::cardValue(st(), "KX7710_Card_BUS", card, i, bus, &Card::bus);
 }
 
 FAKE_EXPORT u32 KX7710_Card_SLOT(u32 i, u32* slot)
 {
-    std::lock_guard lock(st().mutex);
-    Card* c = card(i);
-    if (failing("KX7710_Card_SLOT") || !c || !slot)
-        return 1;
-    *slot = c->slot;
-    return 0;
+    return fakecommon::cardValue(st(), "KX7710_Card_SLOT", card, i, slot, &Card::slot);
 }
 
 FAKE_EXPORT u32 KX7710_Open(u32 i, u32)
@@ -316,9 +286,7 @@ FAKE_EXPORT void fake_kx7710_reset()
     {
         std::lock_guard lock(st().mutex);
         old.swap(st().cards);
-        st().faults.clear();
-        st().bus = nullptr;
-        st().busCtx = nullptr;
+        st().clearCommon();
     }
     for (auto& c : old) {
         shut(c.get());
@@ -349,18 +317,14 @@ FAKE_EXPORT void fake_kx7710_set_identity(int n, const char* text)
 
 FAKE_EXPORT void fake_kx7710_set_bus(FakeBusFn bus, void* ctx)
 {
-    std::lock_guard lock(st().mutex);
-    st().bus = bus;
-    st().busCtx = ctx;
+    st().setBus(bus, ctx);
 }
 
 // Global fault switches, counted (the next `value` calls, -1 = always, 0 = off):
 //   "fail:<driver function name>"   the call fails
 FAKE_EXPORT void fake_kx7710_fault(const char* name, int value)
 {
-    std::lock_guard lock(st().mutex);
-    if (name)
-        st().faults[name] = value;
+    st().setFault(name, value);
 }
 
 // Faults and settings of one card:
