@@ -5,6 +5,7 @@
 #include "Uxxx090_dekl.h"
 
 #include <mutex>
+#include <new>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -75,6 +76,55 @@ TRegistrZaznamu<TZaznam>& RegistrZaznamu()
 {
     static TRegistrZaznamu<TZaznam> r;
     return r;
+}
+
+// ---- Opening and closing ----------------------------------------------------------------
+
+// Init of a transport whose device is opened through a driver library (USB, PCI). The
+// handle output is 0 unless the opening succeeds: base+12 without a place for it, base+11
+// without a block, base+10 when the record cannot be allocated. The block is copied into
+// Par; prevezmi(record) takes the transport's values from it (0 or a code), otevri(record)
+// loads the library and opens the device (0 or a code). A failed opening leaves nothing
+// behind: the record is freed (which unloads the library), so a caller that only closes
+// what it opened leaks nothing.
+template <class TZaznam, class FPrevezmi, class FOtevri>
+Cardinal OtevriZaznam(THandle* handle, const TPar* par, Cardinal baze, FPrevezmi prevezmi,
+                      FOtevri otevri)
+{
+    if (!handle)
+        return baze + 12;
+    *handle = 0;
+    if (!par)
+        return baze + 11;
+    TZaznam* d = new (std::nothrow) TZaznam;
+    if (!d)
+        return baze + 10;
+    d->Par = *par;
+    Cardinal kod = prevezmi(*d);
+    if (kod == 0)
+        kod = otevri(*d);
+    if (kod != 0) {
+        delete d;
+        return kod;
+    }
+    d->Handle = RegistrZaznamu<TZaznam>().Pridej(d);
+    *handle = d->Handle;
+    d->Status = 0;
+    return 0;
+}
+
+// Done: takes the open record of the handle out of the registry (chybaHandle when there is
+// none), lets zavri(record) close the device, frees the record and sets the handle to 0.
+template <class TZaznam, class FZavri>
+Cardinal ZavriZaznam(THandle* handle, Cardinal chybaHandle, FZavri zavri)
+{
+    TZaznam* d = handle ? RegistrZaznamu<TZaznam>().Vyjmi(*handle) : nullptr;
+    if (!d)
+        return chybaHandle;
+    zavri(*d);
+    delete d;
+    *handle = 0;
+    return 0;
 }
 
 // ---- The LAN transports (UDP converter, Modbus TCP) -------------------------------------

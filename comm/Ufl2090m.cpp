@@ -127,16 +127,12 @@ Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Fl2090m_Done(THandle* handle)
 {
-    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
-    if (!d)
-        return ChybaHandle;
-    MBTCP_Done(&d->MBTCP);
-    d->Index = 0;
-    d->TypFW.fill(' ');
-    d->Otevreno = 0;
-    delete d;
-    *handle = 0;
-    return 0;
+    return ZavriZaznam<TData>(handle, ChybaHandle, [](TData& d) {
+        MBTCP_Done(&d.MBTCP);
+        d.Index = 0;
+        d.TypFW.fill(' ');
+        d.Otevreno = 0;
+    });
 }
 
 const char* Fl2090m_ErrText(Cardinal kod)

@@ -318,16 +318,12 @@ Cardinal Fl2090u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Fl2090u_Done(THandle* handle)
 {
-    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
-    if (!d)
-        return ChybaHandle;
-    zavriKlienta(*d);
-    d->Index = 0;
-    d->TypFW.fill(' ');
-    d->Otevreno = 0;
-    delete d;
-    *handle = 0;
-    return 0;
+    return ZavriZaznam<TData>(handle, ChybaHandle, [](TData& d) {
+        zavriKlienta(d);
+        d.Index = 0;
+        d.TypFW.fill(' ');
+        d.Otevreno = 0;
+    });
 }
 
 const char* Fl2090u_ErrText(Cardinal kod)

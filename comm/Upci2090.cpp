@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <new>
 #include <thread>
 
 using namespace Upci2090;
@@ -11,7 +10,6 @@ using namespace Upci2090;
 namespace {
 
 constexpr Cardinal Baze = 500;
-constexpr Cardinal ChybaAlokace = 510;
 constexpr Cardinal ChybaParametru = 511;
 constexpr Cardinal ChybaHandle = 512;
 constexpr Cardinal KnihovnaNenalezena = 513;
@@ -326,32 +324,17 @@ Cardinal Zavri(TData& d)
 
 Cardinal Pci2090_Init(THandle* handle, const TPar* par)
 {
-    if (!handle)
-        return ChybaHandle;
-    // A failed opening leaves nothing behind: the record is freed and the handle is 0, as
-    // with every other interface, so a caller that only closes what it opened leaks nothing.
-    *handle = 0;
-    if (!par)
-        return ChybaParametru;
-    TData* d = new (std::nothrow) TData;
-    if (!d)
-        return ChybaAlokace;
-    d->Par = *par;
-    d->Par_Detekce = static_cast<Cardinal>((*par)[0]);
-    d->Par_BUS = static_cast<Cardinal>((*par)[1]);
-    d->Par_SLOT = static_cast<Cardinal>((*par)[2]);
-
-    Cardinal kod = NactiKnihovnu(*d);
-    if (kod == 0)
-        kod = Otevri(*d);
-    if (kod != 0) {
-        delete d;   // nothing is open any more; unloads the library
-        return kod;
-    }
-    d->Handle = RegistrZaznamu<TData>().Pridej(d);
-    *handle = d->Handle;
-    d->Status = 0;
-    return 0;
+    const auto prevezmi = [](TData& d) -> Cardinal {
+        d.Par_Detekce = static_cast<Cardinal>(d.Par[0]);
+        d.Par_BUS = static_cast<Cardinal>(d.Par[1]);
+        d.Par_SLOT = static_cast<Cardinal>(d.Par[2]);
+        return 0;
+    };
+    const auto otevri = [](TData& d) {
+        const Cardinal kod = NactiKnihovnu(d);
+        return kod != 0 ? kod : Otevri(d);
+    };
+    return OtevriZaznam<TData>(handle, par, Baze, prevezmi, otevri);
 }
 
 Cardinal Pci2090_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
@@ -448,14 +431,11 @@ Cardinal Pci2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Pci2090_Done(THandle* handle)
 {
-    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
-    if (!d)
-        return ChybaHandle;
-    if (d->KX7710_Lib.otevrena())
-        Zavri(*d);
-    delete d;   // unloads the library
-    *handle = 0;
-    return 0;
+    // Freeing the record unloads the library.
+    return ZavriZaznam<TData>(handle, ChybaHandle, [](TData& d) {
+        if (d.KX7710_Lib.otevrena())
+            Zavri(d);
+    });
 }
 
 const char* Pci2090_ErrText(Cardinal kod)

@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -13,7 +12,6 @@ using namespace Uusb2090;
 namespace {
 
 constexpr Cardinal Baze = 300;
-constexpr Cardinal ChybaAlokace = 310;
 constexpr Cardinal ChybaParametru = 311;
 constexpr Cardinal ChybaHandle = 312;
 constexpr Cardinal ChybaPristupu = 313;
@@ -322,29 +320,17 @@ Cardinal Otevri(TData& d)
 
 Cardinal Usb2090_Init(THandle* handle, const TPar* par)
 {
-    if (!handle)
-        return ChybaHandle;
-    *handle = 0;
-    if (!par)
-        return ChybaParametru;
-    TData* d = new (std::nothrow) TData;
-    if (!d)
-        return ChybaAlokace;
-    d->Par = *par;
-    d->Par_Detekce = static_cast<Cardinal>((*par)[0]);
-    d->Par_Serial = std::to_string(static_cast<Cardinal>((*par)[1]));
-    d->Par_USBTimeout = static_cast<Cardinal>((*par)[2]) == 0 ? 1500 : static_cast<Cardinal>((*par)[2]);
-
-    Cardinal kod = NactiKnihovnu(*d);
-    if (kod == 0)
-        kod = Otevri(*d);
-    if (kod != 0) {
-        delete d;   // unloads the library
-        return kod;
-    }
-    d->Handle = RegistrZaznamu<TData>().Pridej(d);
-    *handle = d->Handle;
-    return 0;
+    const auto prevezmi = [](TData& d) -> Cardinal {
+        d.Par_Detekce = static_cast<Cardinal>(d.Par[0]);
+        d.Par_Serial = std::to_string(static_cast<Cardinal>(d.Par[1]));
+        d.Par_USBTimeout = static_cast<Cardinal>(d.Par[2]) == 0 ? 1500 : static_cast<Cardinal>(d.Par[2]);
+        return 0;
+    };
+    const auto otevri = [](TData& d) {
+        const Cardinal kod = NactiKnihovnu(d);
+        return kod != 0 ? kod : Otevri(d);
+    };
+    return OtevriZaznam<TData>(handle, par, Baze, prevezmi, otevri);
 }
 
 Cardinal Usb2090_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
@@ -424,13 +410,7 @@ Cardinal Usb2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
 
 Cardinal Usb2090_Done(THandle* handle)
 {
-    TData* d = handle ? RegistrZaznamu<TData>().Vyjmi(*handle) : nullptr;
-    if (!d)
-        return ChybaHandle;
-    ZavriZarizeni(*d);
-    delete d;   // unloads the library
-    *handle = 0;
-    return 0;
+    return ZavriZaznam<TData>(handle, ChybaHandle, ZavriZarizeni);   // freeing unloads the library
 }
 
 const char* Usb2090_ErrText(Cardinal kod)
