@@ -11,8 +11,10 @@
 #include <dlfcn.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SimBus.h"
+#include "Txxx090.h"
 #include "Upci2090.h"
 #include "Upci2094u.h"
 #include "Uusb2090.h"
@@ -32,6 +34,27 @@ inline int busAdapter(void* ctx, const std::uint8_t request[8], std::uint8_t* re
     return n;
 }
 using BusFn = int (*)(void*, const std::uint8_t*, std::uint8_t*, int, int*);
+
+// Control functions every fake exports under its own prefix.
+using ResetFn = void (*)();
+using SetBusFn = void (*)(BusFn, void*);
+using FaultFn = void (*)(const char*, int);
+using CardFaultFn = void (*)(int, const char*, int);
+using StatFn = int (*)(const char*, int);
+using AddDeviceFn = int (*)(const char*, const char*, int);
+using AddCardFn = int (*)(Cardinal, Cardinal, Cardinal);
+
+// One request [bytes 0-7] through the facade; the status as Txxx090_Prikaz takes it: the
+// code returned, else the status output.
+inline Cardinal sendRequest(Byte interfaceIndex, THandle h, const std::vector<std::uint8_t>& request,
+                            TBuffer& buf, Cardinal& statusR)
+{
+    TBuffer frame{};
+    std::copy(request.begin(), request.end(), frame.begin());
+    Cardinal status = 12345;
+    const Cardinal r = Txxx090_Send(interfaceIndex, h, frame.data(), buf.data(), &statusR, &status);
+    return r != 0 ? r : status;
+}
 
 inline QByteArray buildPath(const char* relative)
 {
@@ -91,11 +114,6 @@ inline std::string text16(const TPole16& t)
 // PCI-2094U at bus 2, slot 6.
 class FakeDrivers {
 public:
-    using ResetFn = void (*)();
-    using SetBusFn = void (*)(BusFn, void*);
-    using AddDeviceFn = int (*)(const char*, const char*, int);
-    using AddCardFn = int (*)(Cardinal, Cardinal, Cardinal);
-
     FakeLib usb{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
     FakeLib pci{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
     FakeLib pciu{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};

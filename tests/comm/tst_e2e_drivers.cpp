@@ -13,8 +13,6 @@ using namespace fakedrivers;
 
 namespace {
 
-using CardFaultFn = void (*)(int, const char*, int);
-
 QByteArray ctyri(Byte a, Byte b, Byte c, Byte d)
 {
     const char z[4] = {char(a), char(b), char(c), char(d)};

@@ -18,20 +18,13 @@
 #include "SimModbusTcp.h"
 #include "Txxx090.h"
 #include "Ufl2090m.h"
+#include "lan_helper.h"
 
 using namespace std::chrono;
 using flsim::Bytes;
+using lantest::modul5;
 
 namespace {
-
-// A module at address 5 that answers with status 0 and data 11 22 33 44; others are silent.
-flsim::Reply modul5(const Bytes& f)
-{
-    if (f.size() < 8 || f[0] != 5)
-        return {};
-    const std::uint8_t r[8] = {f[0], f[1], f[2], 0, 0x11, 0x22, 0x33, 0x44};
-    return {flsim::withCrc(r, 8), 0};
-}
 
 std::uint16_t be16(const Bytes& b, std::size_t i) { return static_cast<std::uint16_t>((b[i] << 8) | b[i + 1]); }
 

@@ -14,15 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-using ResetFn = void (*)();
-using AddFn = int (*)(Cardinal, Cardinal, Cardinal);
 using IdentityFn = void (*)(int, const char*);
-using SetBusFn = void (*)(BusFn, void*);
-using FaultFn = void (*)(const char*, int);
-using CardFaultFn = void (*)(int, const char*, int);
 using RegFn = int (*)(int, int);
 using SetRegFn = void (*)(int, int, int);
-using StatFn = int (*)(const char*, int);
 
 Upci2090::TData* zaznam(THandle h)
 {
@@ -36,7 +30,7 @@ class TestPci2090 : public QObject {
 
     FakeLib lib{"/sim/fake_kx7710/libNORAX_KX7710.so", Upci2090::PromennaKX7710};
     ResetFn reset = nullptr;
-    AddFn add = nullptr;
+    AddCardFn add = nullptr;
     IdentityFn identity = nullptr;
     SetBusFn setBus = nullptr;
     FaultFn fault = nullptr;
@@ -61,11 +55,7 @@ class TestPci2090 : public QObject {
     // The status of one transaction, as Txxx090_Prikaz takes it.
     Cardinal posli(const Bytes& pozadavek, TBuffer& buf, Cardinal& statusR)
     {
-        TBuffer ramec{};
-        std::copy(pozadavek.begin(), pozadavek.end(), ramec.begin());
-        Cardinal status = 12345;
-        const Cardinal r = Txxx090_Send(6, h, ramec.data(), buf.data(), &statusR, &status);
-        return r != 0 ? r : status;
+        return sendRequest(6, h, pozadavek, buf, statusR);
     }
 
 private slots:
@@ -73,7 +63,7 @@ private slots:
     {
         QVERIFY2(lib.loaded(), lib.error().constData());
         reset = lib.fn<ResetFn>("fake_kx7710_reset");
-        add = lib.fn<AddFn>("fake_kx7710_add_card");
+        add = lib.fn<AddCardFn>("fake_kx7710_add_card");
         identity = lib.fn<IdentityFn>("fake_kx7710_set_identity");
         setBus = lib.fn<SetBusFn>("fake_kx7710_set_bus");
         fault = lib.fn<FaultFn>("fake_kx7710_fault");

@@ -13,13 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-using ResetFn = void (*)();
-using AddFn = int (*)(Cardinal, Cardinal, Cardinal);
 using InfoFn = void (*)(int, const char*, const char*, const char*, const char*);
-using SetBusFn = void (*)(BusFn, void*);
-using FaultFn = void (*)(const char*, int);
-using CardFaultFn = void (*)(int, const char*, int);
-using StatFn = int (*)(const char*, int);
 using LogFn = int (*)(int*, unsigned*, unsigned char*, int);
 
 Upci2094u::TData* zaznam(THandle h)
@@ -40,7 +34,7 @@ class TestPci2094u : public QObject {
 
     FakeLib lib{"/sim/fake_kx741/libNORAX_KX741.so", Upci2094u::PromennaKX741};
     ResetFn reset = nullptr;
-    AddFn add = nullptr;
+    AddCardFn add = nullptr;
     InfoFn info = nullptr;
     SetBusFn setBus = nullptr;
     FaultFn fault = nullptr;
@@ -63,11 +57,7 @@ class TestPci2094u : public QObject {
 
     Cardinal posli(const Bytes& pozadavek, TBuffer& buf, Cardinal& statusR)
     {
-        TBuffer ramec{};
-        std::copy(pozadavek.begin(), pozadavek.end(), ramec.begin());
-        Cardinal status = 12345;
-        const Cardinal r = Txxx090_Send(7, h, ramec.data(), buf.data(), &statusR, &status);
-        return r != 0 ? r : status;
+        return sendRequest(7, h, pozadavek, buf, statusR);
     }
 
     std::vector<Pristup> zaznamPristupu()
@@ -87,7 +77,7 @@ private slots:
     {
         QVERIFY2(lib.loaded(), lib.error().constData());
         reset = lib.fn<ResetFn>("fake_kx741_reset");
-        add = lib.fn<AddFn>("fake_kx741_add_card");
+        add = lib.fn<AddCardFn>("fake_kx741_add_card");
         info = lib.fn<InfoFn>("fake_kx741_set_info");
         setBus = lib.fn<SetBusFn>("fake_kx741_set_bus");
         fault = lib.fn<FaultFn>("fake_kx741_fault");

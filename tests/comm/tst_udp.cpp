@@ -14,21 +14,13 @@
 #include "SimUdp.h"
 #include "Txxx090.h"
 #include "Ufl2090u.h"
+#include "lan_helper.h"
 
 using namespace std::chrono;
 using flsim::Bytes;
+using lantest::modul5;
 
 namespace {
-
-// A module at address 5 that answers every request with status 0 and data 11 22 33 44;
-// every other address is silent.
-flsim::Reply modul5(const Bytes& f)
-{
-    if (f.size() < 8 || f[0] != 5)
-        return {};
-    const std::uint8_t r[8] = {f[0], f[1], f[2], 0, 0x11, 0x22, 0x33, 0x44};
-    return {flsim::withCrc(r, 8), 0};
-}
 
 const std::uint8_t PozadavekPrikladu[8] = {5, 102, 0, 0, 63, 63, 0, 0};
 

@@ -15,15 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-using ResetFn = void (*)();
-using AddFn = int (*)(const char*, const char*, int);
 using IdentityFn = void (*)(int, const char*, const char*);
 using PluggedFn = void (*)(int, int);
-using SetBusFn = void (*)(BusFn, void*);
-using FaultFn = void (*)(const char*, int);
 using WrittenFn = int (*)(int, unsigned char*, int);
 using ClearWrittenFn = void (*)(int);
-using StatFn = int (*)(const char*, int);
 
 Uusb2090::TData* zaznam(THandle h)
 {
@@ -39,7 +34,7 @@ class TestUsb2090 : public QObject {
 
     FakeLib lib{"/sim/fake_ftd2xx/libftd2xx.so", Uusb2090::PromennaFTD2XX};
     ResetFn reset = nullptr;
-    AddFn add = nullptr;
+    AddDeviceFn add = nullptr;
     IdentityFn identity = nullptr;
     PluggedFn plugged = nullptr;
     SetBusFn setBus = nullptr;
@@ -63,11 +58,7 @@ class TestUsb2090 : public QObject {
 
     Cardinal posli(const Bytes& pozadavek, TBuffer& buf, Cardinal& statusR)
     {
-        TBuffer ramec{};
-        std::copy(pozadavek.begin(), pozadavek.end(), ramec.begin());
-        Cardinal status = 12345;
-        const Cardinal r = Txxx090_Send(2, h, ramec.data(), buf.data(), &statusR, &status);
-        return r != 0 ? r : status;
+        return sendRequest(2, h, pozadavek, buf, statusR);
     }
 
     Bytes zapsano(int dev)
@@ -83,7 +74,7 @@ private slots:
     {
         QVERIFY2(lib.loaded(), lib.error().constData());
         reset = lib.fn<ResetFn>("fake_ftd2xx_reset");
-        add = lib.fn<AddFn>("fake_ftd2xx_add_device");
+        add = lib.fn<AddDeviceFn>("fake_ftd2xx_add_device");
         identity = lib.fn<IdentityFn>("fake_ftd2xx_set_identity");
         plugged = lib.fn<PluggedFn>("fake_ftd2xx_set_plugged");
         setBus = lib.fn<SetBusFn>("fake_ftd2xx_set_bus");
