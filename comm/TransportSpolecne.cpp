@@ -20,6 +20,14 @@ Byte IndexRychlosti(Cardinal baud)
     return i == std::end(RychlostiPrevodniku) ? 4 : static_cast<Byte>(i - std::begin(RychlostiPrevodniku));
 }
 
+Cardinal PrevezmiParametryKarty(TZaznamKarty& d)
+{
+    d.Par_Detekce = static_cast<Cardinal>(d.Par[0]);
+    d.Par_BUS = static_cast<Cardinal>(d.Par[1]);
+    d.Par_SLOT = static_cast<Cardinal>(d.Par[2]);
+    return 0;
+}
+
 Cardinal KontrolaNastaveni(Cardinal baud, Cardinal timeout, Cardinal opakovani,
                            std::span<const Cardinal> rychlosti)
 {

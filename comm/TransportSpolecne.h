@@ -78,6 +78,23 @@ TRegistrZaznamu<TZaznam>& RegistrZaznamu()
     return r;
 }
 
+// The record of a PCI card transport: the head, the card's register memory, the card's
+// place from Init's block and the diagnostics.
+struct TZaznamKarty : THlavaZaznamu<> {
+    std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
+    Cardinal Rozsah = 0;         // size of the register memory
+
+    TPar Par{};
+    Cardinal Par_Detekce = 0;    // 0: first card, else the card at Par_BUS / Par_SLOT
+    Cardinal Par_BUS = 0;
+    Cardinal Par_SLOT = 0;
+
+    TDiagnostika Diag;
+};
+
+// Takes detection mode, PCI bus and slot from Par; always 0.
+Cardinal PrevezmiParametryKarty(TZaznamKarty& d);
+
 // ---- Opening and closing ----------------------------------------------------------------
 
 // Init of a transport whose device is opened through a driver library (USB, PCI). The
@@ -124,6 +141,22 @@ Cardinal ZavriZaznam(THandle* handle, Cardinal chybaHandle, FZavri zavri)
     zavri(*d);
     delete d;
     *handle = 0;
+    return 0;
+}
+
+// The open record a Send works on, in d: chybaHandle when the handle is not an open record
+// of the type, chybaParametru when one of the places the Send needs is not given; else 0.
+template <class TZaznam, class... TMista>
+Cardinal ZaznamProSend(THandle handle, TZaznam*& d, Cardinal chybaHandle, Cardinal chybaParametru,
+                       const TMista*... potrebna)
+{
+    d = RegistrZaznamu<TZaznam>().Najdi(handle);
+    if (!d)
+        return chybaHandle;
+    if (((potrebna == nullptr) || ...)) {
+        d = nullptr;
+        return chybaParametru;
+    }
     return 0;
 }
 

@@ -81,11 +81,9 @@ Cardinal Fl2090m_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Ca
 
 Cardinal Fl2090m_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status)
 {
-    TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    if (!ramec || !buffer)
-        return ChybaParametru;
+    TData* d = nullptr;
+    if (const Cardinal kod = ZaznamProSend(handle, d, ChybaHandle, ChybaParametru, ramec, buffer))
+        return kod;
 
     d->ZpravaID = d->MBTCP.ED.MBAP_ID;
     d->Diag.Zacatek(ramec);

@@ -266,11 +266,9 @@ Cardinal Fl2090u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Ca
 
 Cardinal Fl2090u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR, Cardinal* status)
 {
-    TData* d = Zaznam(handle);
-    if (!d)
-        return ChybaHandle;
-    if (!ramec || !buffer)
-        return ChybaParametru;
+    TData* d = nullptr;
+    if (const Cardinal kod = ZaznamProSend(handle, d, ChybaHandle, ChybaParametru, ramec, buffer))
+        return kod;
 
     d->Diag.Zacatek(ramec);
     std::fill_n(buffer, 100, Byte{0});

@@ -324,17 +324,11 @@ Cardinal Zavri(TData& d)
 
 Cardinal Pci2090_Init(THandle* handle, const TPar* par)
 {
-    const auto prevezmi = [](TData& d) -> Cardinal {
-        d.Par_Detekce = static_cast<Cardinal>(d.Par[0]);
-        d.Par_BUS = static_cast<Cardinal>(d.Par[1]);
-        d.Par_SLOT = static_cast<Cardinal>(d.Par[2]);
-        return 0;
-    };
     const auto otevri = [](TData& d) {
         const Cardinal kod = NactiKnihovnu(d);
         return kod != 0 ? kod : Otevri(d);
     };
-    return OtevriZaznam<TData>(handle, par, Baze, prevezmi, otevri);
+    return OtevriZaznam<TData>(handle, par, Baze, PrevezmiParametryKarty, otevri);
 }
 
 Cardinal Pci2090_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
@@ -350,11 +344,9 @@ Cardinal Pci2090_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Ca
 Cardinal Pci2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                       Cardinal* status)
 {
-    TData* z = Zaznam(handle);
-    if (!z)
-        return ChybaHandle;
-    if (!ramec || !buffer || !statusR || !status)
-        return ChybaParametru;
+    TData* z = nullptr;
+    if (const Cardinal kod = ZaznamProSend(handle, z, ChybaHandle, ChybaParametru, ramec, buffer, statusR, status))
+        return kod;
     TData& d = *z;
     TDiagnostika& diag = d.Diag;
     diag.Zacatek(ramec);

@@ -35,17 +35,7 @@ constexpr Cardinal DID_PCI2090 = 384;
 
 // State of one card; the handle is its address. Index is the card's index in the driver's
 // list; TypFW holds type (10), "v.", version (4).
-struct TData : THlavaZaznamu<> {
-    std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
-    Cardinal Rozsah = 0;         // size of the register memory
-
-    TPar Par{};
-    Cardinal Par_Detekce = 0;    // 0: first card, else the card at Par_BUS / Par_SLOT
-    Cardinal Par_BUS = 0;
-    Cardinal Par_SLOT = 0;
-
-    TDiagnostika Diag;
-
+struct TData : TZaznamKarty {
     Knihovna KX7710_Lib;
     TKX7710_DriverVersion KX7710_DriverVersion = nullptr;
     TKX7710_CardsInSystem KX7710_CardsInSystem = nullptr;

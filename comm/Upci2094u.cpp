@@ -195,9 +195,7 @@ void Zavri(TData& d)
 Cardinal Pci2094u_Init(THandle* handle, const TPar* par)
 {
     const auto prevezmi = [](TData& d) -> Cardinal {
-        d.Par_Detekce = static_cast<Cardinal>(d.Par[0]);
-        d.Par_BUS = static_cast<Cardinal>(d.Par[1]);
-        d.Par_SLOT = static_cast<Cardinal>(d.Par[2]);
+        PrevezmiParametryKarty(d);
         d.Par_UART = static_cast<Cardinal>(std::min<std::uintptr_t>(d.Par[3], 0xFFFFFFFFu));
         return d.Par_UART > 3 ? ChybaParametru : 0;
     };
@@ -221,11 +219,9 @@ Cardinal Pci2094u_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, C
 Cardinal Pci2094u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                        Cardinal* status)
 {
-    TData* z = Zaznam(handle);
-    if (!z)
-        return ChybaHandle;
-    if (!ramec || !buffer || !statusR || !status)
-        return ChybaParametru;
+    TData* z = nullptr;
+    if (const Cardinal kod = ZaznamProSend(handle, z, ChybaHandle, ChybaParametru, ramec, buffer, statusR, status))
+        return kod;
     TData& d = *z;
     d.Diag.Zacatek(ramec);
 

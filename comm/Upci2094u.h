@@ -35,17 +35,8 @@ constexpr Cardinal DID_PCI2094U = 1025;
 
 // State of one card port; the handle is its address. Index is the card's index in the
 // driver's list; TypFW, TypFPGA, TypKarty and VyrCislo come from the card's information block.
-struct TData : THlavaZaznamu<> {
-    std::uintptr_t Baze = 0;     // register memory; 0 whenever the card is not open
-    Cardinal Rozsah = 0;         // size of the register memory
-
-    TPar Par{};
-    Cardinal Par_Detekce = 0;    // 0: first card, else the card at Par_BUS / Par_SLOT
-    Cardinal Par_BUS = 0;
-    Cardinal Par_SLOT = 0;
+struct TData : TZaznamKarty {
     Cardinal Par_UART = 0;       // port index 0-3
-
-    TDiagnostika Diag;
 
     Knihovna KX741_Lib;
     TKX741_CardsInSystem KX741_CardsInSystem = nullptr;

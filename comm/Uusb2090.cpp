@@ -346,11 +346,9 @@ Cardinal Usb2090_GetConfig(THandle handle, Cardinal* baud, Cardinal* timeout, Ca
 Cardinal Usb2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal* statusR,
                       Cardinal* status)
 {
-    TData* z = Zaznam(handle);
-    if (!z)
-        return ChybaHandle;
-    if (!ramec || !buffer || !statusR || !status)
-        return ChybaParametru;
+    TData* z = nullptr;
+    if (const Cardinal kod = ZaznamProSend(handle, z, ChybaHandle, ChybaParametru, ramec, buffer, statusR, status))
+        return kod;
     TData& d = *z;
     d.Diag.Zacatek(ramec);
 
