@@ -26,6 +26,13 @@ TPauzyPanelu& VychoziPauzyPanelu()
     return p;
 }
 
+Cardinal DalsiBeziciJednicka(Cardinal vzor, int sirka, Cardinal nejvyssi)
+{
+    const quint64 maska = sirka >= 32 ? 0xFFFFFFFFull : (quint64(1) << sirka) - 1;
+    const Cardinal dalsi = Cardinal((quint64(vzor) << 1) & maska);
+    return dalsi == 0 || dalsi > nejvyssi ? 1 : dalsi;
+}
+
 // ---------------------------------------------------------------- TRizeniVlakna
 
 void TRizeniVlakna::Ukoncit()
@@ -685,6 +692,11 @@ void TFormPanelu::closeEvent(QCloseEvent* e)
 {
     FormClose();
     TFormDat::closeEvent(e);
+}
+
+void TFormPanelu::OdpojZalozky()
+{
+    QObject::disconnect(PageControl1, nullptr, this, nullptr);
 }
 
 void TFormPanelu::LogFormy(const QString& text)

@@ -385,6 +385,8 @@ protected:
     void UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt) const;
     void NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg);
     void LogFormy(const QString& text);
+    // The tabs go with the base class; their last signals must not reach a form half gone.
+    void OdpojZalozky();
 
     // Typed hooks (TFormPaneluT).
     virtual void NastavIdentitu(const TFL& fl) = 0;
@@ -412,7 +414,11 @@ public:
         : TFormPanelu(parent, popis), Stav(std::make_shared<TStavT>())
     {
     }
-    ~TFormPaneluT() override { Zavrit(); }
+    ~TFormPaneluT() override
+    {
+        Zavrit();
+        OdpojZalozky();
+    }
 
     std::shared_ptr<TStavT> Stav;
 
@@ -506,6 +512,10 @@ protected:
         FormCreate();
     }
 };
+
+// The walking-one output test: the pattern after `vzor`, shifted left within `sirka` bits,
+// starting again at 1 when it becomes 0 or exceeds `nejvyssi` (the largest pattern kept).
+Cardinal DalsiBeziciJednicka(Cardinal vzor, int sirka, Cardinal nejvyssi);
 
 // Registers a panel form class with the shell's opening table under its panel name.
 template <class TForm>

@@ -266,6 +266,32 @@ private slots:
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
         }
     }
+
+    void beziciJednicka_data()
+    {
+        QTest::addColumn<Cardinal>("start");
+        QTest::addColumn<int>("sirka");
+        QTest::addColumn<Cardinal>("nejvyssi");
+        QTest::addColumn<QList<Cardinal>>("rada");
+        QTest::newRow("2 vystupy") << 1u << 8 << 3u << QList<Cardinal>{2, 1, 2};
+        QTest::newRow("4 vystupy do 8") << 1u << 8 << 8u << QList<Cardinal>{2, 4, 8, 1};
+        QTest::newRow("6 vystupu do 32") << 8u << 8 << 32u << QList<Cardinal>{16, 32, 1};
+        QTest::newRow("8 vystupu") << 1u << 8 << 255u << QList<Cardinal>{2, 4, 8, 16, 32, 64, 128, 1};
+        QTest::newRow("dva bity") << 3u << 8 << 255u << QList<Cardinal>{6, 12, 24, 48, 96, 192, 128, 1};
+        QTest::newRow("32 vystupu") << 0x40000000u << 32 << 0xFFFFFFFFu << QList<Cardinal>{0x80000000u, 1};
+    }
+    void beziciJednicka()
+    {
+        QFETCH(Cardinal, start);
+        QFETCH(int, sirka);
+        QFETCH(Cardinal, nejvyssi);
+        QFETCH(QList<Cardinal>, rada);
+        Cardinal v = start;
+        for (Cardinal ocekavana : rada) {
+            v = DalsiBeziciJednicka(v, sirka, nejvyssi);
+            QCOMPARE(v, ocekavana);
+        }
+    }
 };
 
 QTEST_MAIN(TestRamec)
