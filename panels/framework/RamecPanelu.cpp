@@ -360,8 +360,8 @@ bool TCfgZapis::Uloz(const QString& nazevSouboru) const
 // ---------------------------------------------------------------- dialogs
 
 namespace {
-const QString filtrOtevreni = QStringLiteral("Konfigurační soubory (*.cfg);;Všechny soubory (*)");
-const QString filtrUlozeni = QStringLiteral("Konfigurační soubory (*.cfg);;Všechny soubory (*)");
+const QString filtrOtevreni = QStringLiteral("Konfigurační soubory (*.cfg);;Všechny soubory (*.*)");
+const QString filtrUlozeni = QStringLiteral("Konfigurační soubory (*.cfg);;Všechny sounory (*.*)");
 } // namespace
 
 TDialogSouboru& DialogOtevreniCfg()
