@@ -6,13 +6,20 @@
 // A panel unit supplies only what is its own:
 //   - its records (TModul_Cfg derived from TCfgHlava with member defaults = factory values,
 //     TModul_Aktual derived from TAktualHlava, TModul with Cfg and Aktual),
-//   - a state class derived from TStavModulu<TModul> holding its own request flags,
+//   - a state class derived from TStavModulu<TModul> holding its own request flags (and
+//     TStavCitacu when it has counters, Citace.h),
 //   - a thread class derived from TKomThreadT<its state> overriding the hooks it needs
-//     (VlastniZapisy, VlastniOperace, CteniInitAktual, CteniAktual),
+//     (VlastniZapisy, VlastniOperace, CteniInitAktual, CteniAktual); the services Prikaz,
+//     ObsluzZapis, UkazText, Pauza, Log and CtiStatusRegistr do the common work,
 //   - a form class derived from TFormPaneluT<its state> that builds its own controls in the
-//     areas the frame offers and overrides the display, validation and ".cfg" hooks,
-//   - a TPopisPanelu with its variants and a configuration access engine
-//     (PristupKonfigurace.h: table, parameter or memory style).
+//     areas the frame offers (OblastPrehledu, OblastKonfigurace, OblastOkamzitych,
+//     PridejStatusRegistr), overrides the display, validation and ".cfg" hooks, calls
+//     VytvorFormu() at the end of its constructor and creates its thread in VytvorThread,
+//   - a TPopisPanelu with its variants (log tag, models, baud list, protocol variant,
+//     restart, live-cycle pause, initial read) and a configuration access engine
+//     (PristupKonfigurace.h: table, parameter or memory style, drop or repeat on failure),
+//   - one RegistrujFormu<TForm_...>("FL..._v...") call, made from RegistrujVsechnyPanely.
+// Panel_FL615_v300 and Panel_FL415_v300 (digital_ports/VstupyCitace) are worked examples.
 #pragma once
 
 #include <QPointer>
