@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(pocetTextu(texty, QStringLiteral("Chyba komunikace - ")), 1);
         QCOMPARE(texty.first(), QStringLiteral("Načítání konfigurace ..."));
         const QString chyba = texty.at(texty.indexOf(QRegularExpression(QStringLiteral("^Chyba komunikace.*"))));
-        QVERIFY(chyba.size() > QStringLiteral("Chyba komunikace - ").size());
+        QCOMPARE(chyba, QStringLiteral("Chyba komunikace - ") + QString::fromUtf8(Txxx090_ErrText(0, 4)));
         QVERIFY(!p->Stav->fNacteniKonfigurace);
         QCOMPARE(p->Edit1->text(), QStringLiteral("1"));  // factory values stay
         QCOMPARE(sbernice->log().size(), std::size_t(1));
