@@ -3,9 +3,11 @@
 // against a simulated module on a pseudo-terminal: reads and writes, verification failures,
 // the drop and repeat rules, and the copy a write takes when it starts.
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "PristupKonfigurace.h"
+#include "Vystupy.h"
 #include "PtyCarrier.h"
 #include "SimBus.h"
 #include "SimModule.h"
@@ -18,21 +20,34 @@ struct TModul_Cfg : TCfgHlava {
     Byte DOUT_Init = 0;
     Byte DOUT_Platnost = 10;
 };
-struct TModul_Aktual : TAktualHlava {};
+struct TModul_Aktual : TAktualHlava {
+    Byte DOUT_R = 0;
+    Byte DOUT_W = 0;
+};
 struct TModul {
     TModul_Cfg Cfg;
     TModul_Aktual Aktual;
 };
-class TStav : public TStavModulu<TModul> {};
+class TStav : public TStavModulu<TModul>, public TStavVystupu {};
 
 using TVyrobaPristupu = std::function<std::unique_ptr<TPristupKonfigurace<TModul>>()>;
 
+// Six outputs whose walking one restarts above 0x20, as the six-output modules have.
 class TKomThread : public TKomThreadT<TStav> {
 public:
     using TKomThreadT<TStav>::TKomThreadT;
 
 protected:
-    bool CteniAktual() override { return CtiStatusRegistr(); }
+    bool VlastniZapisy() override
+    {
+        vystupy_.Bezici1(*this, Stav);
+        return vystupy_.ZapisDOUT(*this, Stav);
+    }
+    bool CteniInitAktual() override { return vystupy_.CteniInit(*this, Stav); }
+    bool CteniAktual() override { return vystupy_.CtiVystupy(*this, Stav) && CtiStatusRegistr(); }
+
+private:
+    TVystupyVlakno<TStav> vystupy_{6, 0x20};
 };
 
 class TForm : public TFormPaneluT<TStav> {
@@ -265,6 +280,33 @@ private slots:
             QVERIFY(!f->Stav->fNacteniKonfigurace);
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
         }
+    }
+
+    // The initial read takes the module's outputs over; the walking one then moves on from
+    // them one output per pass while the live-values tab is shown, and stops with the tab.
+    void vystupyABeziciJednicka()
+    {
+        modul->setRegisterValue(65, 0x0C);
+        auto* f = otevri(false);
+        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_COMPARE(int(f->Stav->Kopie().Aktual.DOUT_W), 0x0C);
+        bus.clearLog();
+        f->Stav->fBezici1 = true;
+        f->PageControl1->setCurrentIndex(2);
+        QTRY_VERIFY(bus.logSize() > 40);
+        f->PageControl1->setCurrentIndex(0);
+        QTest::qWait(50);
+        std::vector<int> zapsano;
+        for (const auto& e : bus.log())
+            if (e.request.command == 1 && e.request.subCode == 64)
+                zapsano.push_back(e.request.data[1]);
+        QVERIFY(zapsano.size() >= 4);
+        const std::vector<int> rada{0x18, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x01, 0x02};
+        for (std::size_t i = 0; i < zapsano.size() && i < rada.size(); ++i)
+            QCOMPARE(zapsano[i], rada[i]);
+        const std::size_t po = bus.logSize();
+        QTest::qWait(50);
+        QCOMPARE(bus.logSize(), po);
     }
 
     void beziciJednicka_data()
