@@ -24,7 +24,7 @@ using namespace flsim;
 
 namespace {
 
-struct ModuleSpec {
+struct ModuleArg {
     int address;
     std::string type, version;
 };
@@ -39,11 +39,11 @@ struct Config {
     int restartSilenceMs = 1000;
     int udpPort = -1;   // LAN converter over UDP on 127.0.0.1 (-1: none, 0: any free port)
     int tcpPort = -1;   // Modbus TCP converter / gateway on 127.0.0.1
-    std::vector<ModuleSpec> modules;
+    std::vector<ModuleArg> modules;
 };
 
 // Modules served when none is named: types and versions the program has panels for.
-const std::vector<ModuleSpec> kDefaultModules = {
+const std::vector<ModuleArg> kDefaultModules = {
     {1, "FL-415", "3.00"}, {3, "FL-615", "3.00"}, {7, "FL-714", "3.15"}, {12, "FL-7405A", "3.10"},
 };
 
@@ -62,24 +62,24 @@ bool toInt(const std::string& s, int low, int high, int& out)
 }
 
 // ADDRESS[:TYPE[:VERSION]]
-std::string parseModule(const std::string& text, ModuleSpec& spec)
+std::string parseModule(const std::string& text, ModuleArg& mod)
 {
     const auto first = text.find(':');
     const std::string addr = text.substr(0, first);
-    if (!toInt(addr, 0, 255, spec.address))
+    if (!toInt(addr, 0, 255, mod.address))
         return "address must be 0-255: " + addr;
-    spec.type = "FL-615";
-    spec.version = "3.00";
+    mod.type = "FL-615";
+    mod.version = "3.00";
     if (first == std::string::npos)
         return {};
     const auto second = text.find(':', first + 1);
-    spec.type = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    mod.type = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos)
-        spec.version = text.substr(second + 1);
-    if (spec.type.empty() || spec.type.size() > 8)
-        return "type must have 1-8 characters: " + spec.type;
-    if (spec.version.empty() || spec.version.size() > 4)
-        return "version must have 1-4 characters: " + spec.version;
+        mod.version = text.substr(second + 1);
+    if (mod.type.empty() || mod.type.size() > 8)
+        return "type must have 1-8 characters: " + mod.type;
+    if (mod.version.empty() || mod.version.size() > 4)
+        return "version must have 1-4 characters: " + mod.version;
     return {};
 }
 
@@ -100,10 +100,10 @@ const std::vector<Option>& options()
         {"--module", "ADDR[:TYPE[:VERSION]]",
          "a module, e.g. 3:FL-615:3.00 (repeatable; type padded to 8 characters, default FL-615 3.00)",
          [](Config& c, const std::string& v) {
-             ModuleSpec spec;
-             std::string error = parseModule(v, spec);
+             ModuleArg mod;
+             std::string error = parseModule(v, mod);
              if (error.empty())
-                 c.modules.push_back(spec);
+                 c.modules.push_back(mod);
              return error;
          }},
         {"--modbus-rtu", "", "Modbus RTU framing (function 0x45) on the serial line instead of Linqo-2",
@@ -197,8 +197,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     Bus bus;
-    for (const ModuleSpec& spec : config.modules) {
-        Module& m = bus.add(static_cast<std::uint8_t>(spec.address), spec.type, spec.version);
+    for (const ModuleArg& mod : config.modules) {
+        Module& m = bus.add(static_cast<std::uint8_t>(mod.address), mod.type, mod.version);
         m.setReplyDelayMs(config.replyDelayMs);
         m.setRestartSilenceMs(config.restartSilenceMs);
         if (config.framing == Framing::ModbusRtu) {
