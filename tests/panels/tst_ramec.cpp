@@ -211,10 +211,17 @@ private slots:
         QCOMPARE(int(modul->parameter(32)), 0x11);
         QCOMPARE(int(modul->parameter(62)), 5);
         QCOMPARE(modul->restartCount(), restartu + 1);
+        // The restart follows the last configuration write (the live read that was still
+        // pending from the configuration read may come after it).
         const auto log = bus.log();
-        const auto& posledni = log.back().request;
-        QCOMPARE(int(posledni.command), 1);
-        QCOMPARE(int(posledni.subCode), 255);
+        const auto jeRestart = [](const flsim::Bus::LogEntry& e) {
+            return e.request.command == 1 && e.request.subCode == 255;
+        };
+        const auto restart = std::find_if(log.begin(), log.end(), jeRestart);
+        QVERIFY(restart != log.end());
+        QVERIFY(std::none_of(restart, log.end(), [](const flsim::Bus::LogEntry& e) {
+            return e.request.command == 103;
+        }));
         if (!pamet) {
             // The parameter 0x1034 reaches the module as 52.
             QCOMPARE(int(modul->parameter(52)), 77);
