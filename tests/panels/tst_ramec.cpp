@@ -302,7 +302,14 @@ private slots:
         f->PageControl1->setCurrentIndex(2);
         QTRY_VERIFY(bus.logSize() > 40);
         f->PageControl1->setCurrentIndex(0);
-        QTest::qWait(50);
+        // A pass already under way when the tab went may still finish; after that the bus
+        // stays quiet.
+        const auto ticho = [this] {
+            const std::size_t pred = bus.logSize();
+            QTest::qWait(250);
+            return bus.logSize() == pred;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ticho(), 10000);
         std::vector<int> zapsano;
         for (const auto& e : bus.log())
             if (e.request.command == 1 && e.request.subCode == 64)
@@ -312,7 +319,7 @@ private slots:
         for (std::size_t i = 0; i < zapsano.size() && i < rada.size(); ++i)
             QCOMPARE(zapsano[i], rada[i]);
         const std::size_t po = bus.logSize();
-        QTest::qWait(50);
+        QTest::qWait(300);
         QCOMPARE(bus.logSize(), po);
     }
 
