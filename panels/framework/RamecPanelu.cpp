@@ -226,13 +226,15 @@ void TKomThreadZaklad::KrokKonfigurace(bool cteni)
     case 0: {
         const QString text =
             cteni ? QStringLiteral("Načítání konfigurace ...") : QStringLiteral("Zápis konfigurace ...");
-        if (!UkazText(text))
-            return;
-        Log(2, text);
+        // The write's copy of the configuration is taken before the announcement shows, so
+        // whatever the user changes once "Zápis konfigurace ..." is up waits for the next write.
         if (cteni)
             ZacatekCteni();
         else
             ZacatekZapisu();
+        if (!UkazText(text))
+            return;
+        Log(2, text);
         stav = 1;
         return;
     }

@@ -229,8 +229,14 @@ private slots:
                 return e.request.command == 103 && e.request.data[1] == 52 && e.request.data[2] == 52;
             }));
         } else {
-            QCOMPARE(int(log.front().request.command), 101);
-            QCOMPARE(int(log.front().request.subCode), 24);
+            // The write begins by opening its memory area (a live read still pending from the
+            // configuration read may come first).
+            const auto prvniZapis = std::find_if(log.begin(), log.end(), [](const flsim::Bus::LogEntry& e) {
+                return e.request.command != 0 && e.request.command != 100;
+            });
+            QVERIFY(prvniZapis != log.end());
+            QCOMPARE(int(prvniZapis->request.command), 101);
+            QCOMPARE(int(prvniZapis->request.subCode), 24);
         }
     }
 
