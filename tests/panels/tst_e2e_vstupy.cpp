@@ -305,7 +305,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(modul->restartCount(), 0);
         QVERIFY(!texty.contains(QStringLiteral("Restart modulu ...")));
-        QVERIFY(!p->Stav->fZapisKonfigurace);
+        QTRY_VERIFY(!p->Stav->fZapisKonfigurace);
         // Entries up to the protocol went out, none after it.
         const auto z = zadosti();
         QCOMPARE(z.size(), std::size_t(8));

@@ -56,8 +56,11 @@ private slots:
         auto* form = otevri(QStringLiteral("FL615_v300"), QStringLiteral("FL-615  "));
         QCOMPARE(f.Stav(), QStringLiteral("Chyba komunikace - ") + QString::fromUtf8(Txxx090_ErrText(99, 12)));
         auto* stav = static_cast<vstupy::TFormVstupy*>(form)->Stav.get();
-        QVERIFY(!stav->fNacteniKonfigurace);
-        QCOMPARE(stav->StavNacteniKonfigurace.load(), 0);
+        // The thread drops the request right after its error text is shown.
+        QTRY_VERIFY(!stav->fNacteniKonfigurace);
+        QTRY_COMPARE(stav->StavNacteniKonfigurace.load(), 0);
+        QTest::qWait(100);
+        QCOMPARE(f.Stav(), QStringLiteral("Chyba komunikace - ") + QString::fromUtf8(Txxx090_ErrText(99, 12)));
         // The configuration tab still shows the factory values.
         QCOMPARE(form->Edit1->text(), QStringLiteral("1"));
         QCOMPARE(form->AktivniHodnoty[7]->currentIndex(), 1);

@@ -257,7 +257,7 @@ private slots:
         f->Stav->fZapisKonfigurace = true;
         QTRY_VERIFY(texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
         QTest::qWait(50);
-        QVERIFY(!f->Stav->fZapisKonfigurace);
+        QTRY_VERIFY(!f->Stav->fZapisKonfigurace);
         QCOMPARE(modul->restartCount(), restartu);
         modul->freezeParameter(32, false);
     }
