@@ -504,6 +504,20 @@ int CtiPamet(Byte rozhrani, THandle handle, Byte adresa, Word oblast, Word misto
     return status;
 }
 
+// Takes the result of one request of a phase: the phase goes on (-1) or ends with a result.
+static int VyhodnotKrok(int vysledek, const TRizeniFaze& rizeni, int& status)
+{
+    status = vysledek;
+    if (Ukonceno(rizeni))
+        return FazeUkoncena;
+    if (status != 0)
+        return FazeChyba;
+    Predat(rizeni);
+    if (Ukonceno(rizeni))
+        return FazeUkoncena;
+    return -1;
+}
+
 int CteniParametru(Byte rozhrani, THandle handle, Byte adresa, const std::vector<Word>& parametry,
                    const std::function<void(Word parametr, Byte hodnota)>& uloz,
                    const TRizeniFaze& rizeni, int& status)
@@ -512,16 +526,11 @@ int CteniParametru(Byte rozhrani, THandle handle, Byte adresa, const std::vector
         return FazeUkoncena;
     for (Word p : parametry) {
         Byte hodnota = 0;
-        status = CtiBajt(rozhrani, handle, adresa, p, hodnota);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-        if (status != 0)
-            return FazeChyba;
-        if (uloz)
+        const int vysledek = CtiBajt(rozhrani, handle, adresa, p, hodnota);
+        if (vysledek == 0 && !Ukonceno(rizeni) && uloz)
             uloz(p, hodnota);
-        Predat(rizeni);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
+        if (int r = VyhodnotKrok(vysledek, rizeni, status); r >= 0)
+            return r;
     }
     return FazeHotova;
 }
@@ -532,16 +541,9 @@ int ZapisParametru(Byte rozhrani, THandle handle, Byte adresa,
 {
     if (Ukonceno(rizeni))
         return FazeUkoncena;
-    for (const auto& [p, hodnota] : hodnoty) {
-        status = ZapisBajt(rozhrani, handle, adresa, p, hodnota);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-        if (status != 0)
-            return FazeChyba;
-        Predat(rizeni);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-    }
+    for (const auto& [p, hodnota] : hodnoty)
+        if (int r = VyhodnotKrok(ZapisBajt(rozhrani, handle, adresa, p, hodnota), rizeni, status); r >= 0)
+            return r;
     return FazeHotova;
 }
 
@@ -550,18 +552,7 @@ int ZapisOblasti(Byte rozhrani, THandle handle, Byte adresa, Word oblast,
 {
     if (Ukonceno(rizeni))
         return FazeUkoncena;
-    // Runs one request and says whether the phase goes on (-1) or ends with a result.
-    auto krok = [&](int vysledek) -> int {
-        status = vysledek;
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-        if (status != 0)
-            return FazeChyba;
-        Predat(rizeni);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-        return -1;
-    };
+    auto krok = [&](int vysledek) { return VyhodnotKrok(vysledek, rizeni, status); };
 
     if (int r = krok(OtevriOblast(rozhrani, handle, adresa, oblast)); r >= 0)
         return r;
@@ -591,16 +582,11 @@ int CteniOblasti(Byte rozhrani, THandle handle, Byte adresa, Word oblast,
         return FazeUkoncena;
     for (Word misto : mista) {
         std::array<Byte, 4> data{};
-        status = CtiPamet(rozhrani, handle, adresa, oblast, misto, data);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
-        if (status != 0)
-            return FazeChyba;
-        if (uloz)
+        const int vysledek = CtiPamet(rozhrani, handle, adresa, oblast, misto, data);
+        if (vysledek == 0 && !Ukonceno(rizeni) && uloz)
             uloz(misto, data);
-        Predat(rizeni);
-        if (Ukonceno(rizeni))
-            return FazeUkoncena;
+        if (int r = VyhodnotKrok(vysledek, rizeni, status); r >= 0)
+            return r;
     }
     return FazeHotova;
 }

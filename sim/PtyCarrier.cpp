@@ -195,37 +195,25 @@ void PtyCarrier::run()
         // Take every complete frame out of the buffer; a byte that cannot start a valid
         // frame is dropped and the search goes on from the next one.
         for (;;) {
-            if (modbus) {
-                if (buffer.size() >= 2 && buffer[1] != kModbusFunction) {
-                    buffer.erase(buffer.begin());
-                    ++dropped_;
-                    continue;
-                }
-                if (buffer.size() < 6)
-                    break;
-                const std::size_t len = modbusRequestLength(buffer[5]) + 2;
-                if (buffer.size() < len)
-                    break;
-                if (crcMatches(buffer.data(), len)) {
-                    serve(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(len)));
-                    buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(len));
-                } else {
-                    buffer.erase(buffer.begin());
-                    ++dropped_;
-                }
+            if (modbus && buffer.size() >= 2 && buffer[1] != kModbusFunction) {
+                buffer.erase(buffer.begin());
+                ++dropped_;
+                continue;
+            }
+            // The command byte that gives the frame's length.
+            const std::size_t commandAt = modbus ? 5 : 1;
+            if (buffer.size() <= commandAt)
+                break;
+            const std::size_t len =
+                (modbus ? modbusRequestLength(buffer[commandAt]) : requestLength(buffer[commandAt])) + 2;
+            if (buffer.size() < len)
+                break;
+            if (crcMatches(buffer.data(), len)) {
+                serve(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(len)));
+                buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(len));
             } else {
-                if (buffer.size() < 2)
-                    break;
-                const std::size_t len = requestLength(buffer[1]) + 2;
-                if (buffer.size() < len)
-                    break;
-                if (crcMatches(buffer.data(), len)) {
-                    serve(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(len)));
-                    buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(len));
-                } else {
-                    buffer.erase(buffer.begin());
-                    ++dropped_;
-                }
+                buffer.erase(buffer.begin());
+                ++dropped_;
             }
             if (stopping_)
                 break;
