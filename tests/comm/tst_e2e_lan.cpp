@@ -10,6 +10,7 @@
 #include "SimModule.h"
 #include "SimUdp.h"
 #include "Txxx090.h"
+#include "lan_helper.h"
 
 namespace {
 
@@ -75,18 +76,9 @@ void TstE2eLan::hledaniACteniParametru()
     bus.add(std::make_unique<flsim::Module>(3, "FL-714", "3.00"));
     bus.add(std::make_unique<flsim::Module>(9, "FL-205", "1.10")).setParameter(20, 0x5A);
 
-    std::unique_ptr<flsim::UdpConverter> prevodnik;
-    std::unique_ptr<flsim::ModbusTcpGateway> brana;
-    std::uint16_t port = 0;
-    if (r == 3) {
-        prevodnik = std::make_unique<flsim::UdpConverter>(flsim::busResponder(bus));
-        QVERIFY(prevodnik->start());
-        port = prevodnik->port();
-    } else {
-        brana = std::make_unique<flsim::ModbusTcpGateway>(flsim::busResponder(bus));
-        QVERIFY(brana->start());
-        port = brana->port();
-    }
+    lantest::LanNosic nosic;
+    QVERIFY(nosic.start(r, bus));
+    const std::uint16_t port = nosic.port();
 
     // The address text lives only as long as Init needs it.
     THandle h = 0;

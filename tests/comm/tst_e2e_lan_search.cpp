@@ -23,6 +23,7 @@
 #include "SimModule.h"
 #include "SimUdp.h"
 #include "Txxx090.h"
+#include "lan_helper.h"
 
 class TstE2eLanSearch : public QObject {
     Q_OBJECT
@@ -66,18 +67,9 @@ private slots:
         bus.add(3, "FL-403", "1.04");
         bus.add(5, "FL-615", "3.00");
         bus.add(7, "FL-714", "3.15").setParameter(20, 0x2C);
-        std::unique_ptr<flsim::UdpConverter> prevodnik;
-        std::unique_ptr<flsim::ModbusTcpGateway> brana;
-        std::uint16_t port = 0;
-        if (rozhrani == 3) {
-            prevodnik = std::make_unique<flsim::UdpConverter>(flsim::busResponder(bus));
-            QVERIFY(prevodnik->start());
-            port = prevodnik->port();
-        } else {
-            brana = std::make_unique<flsim::ModbusTcpGateway>(flsim::busResponder(bus));
-            QVERIFY(brana->start());
-            port = brana->port();
-        }
+        lantest::LanNosic nosic;
+        QVERIFY(nosic.start(rozhrani, bus));
+        const std::uint16_t port = nosic.port();
 
         auto okno = std::make_unique<TForm1>();
         okno->show();
