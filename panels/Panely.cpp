@@ -1,10 +1,16 @@
 #include "Panely.h"
 
-#include "Panel_FL415_v300.h"
-#include "Panel_FL615_v300.h"
+#include "PanelyAnalogovychVstupu.h"
+#include "PanelyCitacu.h"
+#include "PanelyDigitalnichPortu.h"
+#include "PanelyKombinovane.h"
+#include "PanelyVystupu.h"
 
 void RegistrujVsechnyPanely()
 {
-    Panel_FL415_v300::Registruj();
-    Panel_FL615_v300::Registruj();
+    RegistrujPanelyDigitalnichPortu();
+    RegistrujPanelyVystupu();
+    RegistrujPanelyCitacu();
+    RegistrujPanelyAnalogovychVstupu();
+    RegistrujPanelyKombinovane();
 }

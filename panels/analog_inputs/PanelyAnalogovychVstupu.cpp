@@ -1,0 +1,5 @@
+#include "PanelyAnalogovychVstupu.h"
+
+void RegistrujPanelyAnalogovychVstupu()
+{
+}

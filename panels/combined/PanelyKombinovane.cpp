@@ -1,0 +1,5 @@
+#include "PanelyKombinovane.h"
+
+void RegistrujPanelyKombinovane()
+{
+}

@@ -1,0 +1,5 @@
+#include "PanelyCitacu.h"
+
+void RegistrujPanelyCitacu()
+{
+}

@@ -1,0 +1,5 @@
+#include "PanelyVystupu.h"
+
+void RegistrujPanelyVystupu()
+{
+}
