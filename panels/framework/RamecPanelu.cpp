@@ -757,13 +757,7 @@ void TFormPanelu::NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg)
     const QString sekce = QStringLiteral("Komunikační parametry");
     // An address outside 1-254 is not cut to its low byte: the current one stays and the
     // status bar says why.
-    if (ini.ExistujeKlic(sekce, QStringLiteral("Adresa"))) {
-        const std::int32_t a = ini.CtiInteger(sekce, QStringLiteral("Adresa"), cfg.UART_Adresa);
-        if (a >= 1 && a <= 254)
-            cfg.UART_Adresa = Byte(a);
-        else
-            ChybaParametru(QStringLiteral("Adresa"), QStringLiteral("1-254"));
-    }
+    KliceCfg(ini).Cele(sekce, QStringLiteral("Adresa"), 1, 254, cfg.UART_Adresa);
     cfg.UART_Rychlost =
         TextNaBaud(ini.CtiText(sekce, QStringLiteral("Rychlost"), BaudNaText(cfg.UART_Rychlost)));
     if (popis_.NacitatProtokolParitu) {
@@ -774,6 +768,16 @@ void TFormPanelu::NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg)
         cfg.UART_Parita = TextNaParitu(
             ini.CtiText(sekce, QStringLiteral("Parita Modbus RTU"), ParitaNaText(cfg.UART_Parita)));
     }
+}
+
+TCfgKlice TFormPanelu::KliceCfg(const TIniSoubor& ini)
+{
+    return TCfgKlice(ini, [this](const QString& klic, const QString& rozsah) {
+        if (odmitnutoCfg_)
+            return;
+        odmitnutoCfg_ = true;
+        ChybaParametru(klic, rozsah);
+    });
 }
 
 void TFormPanelu::Button1Click()

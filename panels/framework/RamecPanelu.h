@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 
+#include "CfgKlice.h"
 #include "Dekl.h"
 #include "IniSoubor.h"
 #include "RegistrPanelu.h"
@@ -391,6 +392,11 @@ protected:
     // Common part of the ".cfg" file.
     void UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt) const;
     void NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg);
+    // A checked reader of a ".cfg" file's keys (CfgKlice.h). The first key refused within
+    // one load, whichever reader refused it, goes to the status bar as
+    // "Chyba parametru KEY (RANGE)"; ZacniNacitaniCfg starts a load.
+    TCfgKlice KliceCfg(const TIniSoubor& ini);
+    void ZacniNacitaniCfg() { odmitnutoCfg_ = false; }
     void LogFormy(const QString& text);
     // The tabs go with the base class; their last signals must not reach a form half gone.
     void OdpojZalozky();
@@ -407,6 +413,7 @@ private:
     QLabel* textStavu_;
     std::unique_ptr<TKomThreadZaklad> thread_;
     std::shared_ptr<TRizeniVlakna> rizeni_;
+    bool odmitnutoCfg_ = false;  // a refused key of the present ".cfg" load is shown
 };
 
 // The form typed on the panel's state; implements the common operations through the
@@ -464,6 +471,7 @@ public:
         if (ini.Nacti(nazevSouboru) != TIniSoubor::TNacteni::Nacteno)
             return false;
         TCfg kopie = Stav->Kopie().Cfg;
+        ZacniNacitaniCfg();
         NactiHlavuCfg(ini, kopie);
         NactiVlastniCfg(ini, kopie);
         Stav->Uprav([&](TModul& m) { m.Cfg = kopie; });
