@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "Mrizka.h"
+#include "Rotace.h"
 #include "RamecPanelu.h"
 
 class QGroupBox;
@@ -20,7 +21,7 @@ struct TStavCitacu {
     std::atomic<bool> fZapisRizeniCNT{false};
     std::atomic<bool> fNulovaniCNT{false};
     std::atomic<int> ZapisCNT{99};  // counter whose preset is to be written; 99 = none
-    int RegistrCteniCNT = 80;      // next counter register of the live read (thread only)
+    TRotace RotaceCNT{8};          // counters of the live read in turn (thread only)
 };
 
 // The thread's counter requests.
@@ -89,23 +90,18 @@ public:
         return true;
     }
 
-    // Reads `kolik` counters from RegistrCteniCNT on; a failed read keeps the register, so
-    // the same counter comes first next time.
+    // Reads `kolik` counters in turn; a failed read keeps its counter first for next time.
     bool CtiCitace(TKomThreadZaklad& t, TStavT& s, int kolik = 2)
     {
-        const int posledni = 80 + pocet_ - 1;
-        for (int k = 0; k < kolik; ++k) {
-            if (s.RegistrCteniCNT < 80 || s.RegistrCteniCNT > posledni)
-                s.RegistrCteniCNT = 80;
+        if (s.RotaceCNT.Kanaly().size() != std::size_t(pocet_))
+            s.RotaceCNT.Nastav(pocet_);
+        return s.RotaceCNT.Cti(kolik, [&](int n) {
             std::array<Byte, 5> d{};
-            if (!t.Prikaz(0, Byte(s.RegistrCteniCNT), d))
+            if (!t.Prikaz(0, Byte(80 + n), d))
                 return false;
-            const int n = s.RegistrCteniCNT - 80;
             s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = BajtyNaCardinal(d[1], d[2], d[3], d[4]); });
-            if (++s.RegistrCteniCNT > posledni)
-                s.RegistrCteniCNT = 80;
-        }
-        return true;
+            return true;
+        });
     }
 
 private:
