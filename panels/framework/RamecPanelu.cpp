@@ -602,7 +602,7 @@ void TFormPanelu::PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopis
 
 void TFormPanelu::VypisStatusRegistr(const std::array<Byte, 4>& statusR)
 {
-    NastavBunku(StringGrid3, 0, 0, StavNaText(statusR[0]));
+    NastavBunku(StringGrid3, 0, 0, StatusRegistrNaText(statusR, popis_.PriznakyStatusu));
 }
 
 void TFormPanelu::NastavText(const QString& text)

@@ -35,6 +35,7 @@
 #include "Dekl.h"
 #include "IniSoubor.h"
 #include "RegistrPanelu.h"
+#include "StatusRegistr.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -98,6 +99,7 @@ struct TPopisPanelu {
     bool ObnovitOkamziteKonfiguraci = false;  // refresh the live-values tab after a transfer
     bool CteniInit = true;                    // the panel has an initial read
     int PauzaAktual = 100;
+    TPriznakyStatusu PriznakyStatusu = TPriznakyStatusu::Zakladni;  // names of the status flags
 };
 
 // Stopping of one worker thread: the termination request and every wait it must cut short.
