@@ -44,6 +44,10 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
             b->setObjectName(jmena.value(n));
             b->setCursor(Qt::PointingHandCursor);
             b->setFixedHeight(22);
+            // A hidden counter keeps its row, so the buttons stay beside their grid rows.
+            QSizePolicy p = b->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            b->setSizePolicy(p);
             s->addWidget(b);
             kam << b;
         }

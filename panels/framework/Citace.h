@@ -2,14 +2,18 @@
 // them: run mask (register 112), clear mask (113), counter values (80 + n), the requests
 // that write them, the initial read of the run mask, the live read of two counters per
 // cycle in rotation, and the live-values controls (values, presets, Start/Stop, Nastavit,
-// Vynulovat). The panel's TModul_Aktual holds CNT_R, CNT_W (8 slots each), CNT_Ctrl_R,
-// CNT_Ctrl_W and CNT_Clr; its state derives from TStavCitacu as well.
+// Vynulovat, rows and buttons hidden per counter). The panel's TModul_Aktual holds CNT_R,
+// CNT_W (one slot per counter register, 8 or 32), CNT_Ctrl_R, CNT_Ctrl_W and CNT_Clr; its
+// state derives from TStavCitacu as well. Up to 8 counters use one-byte masks, the 32-counter
+// modules masks of four bytes (TNastaveniCitacu).
 #pragma once
 
 #include <QPushButton>
 #include <QThread>
 #include <QVector>
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "Mrizka.h"
 #include "Rotace.h"
@@ -24,42 +28,52 @@ struct TStavCitacu {
     TRotace RotaceCNT{8};          // counters of the live read in turn (thread only)
 };
 
+// What the counter requests of a panel differ in.
+struct TNastaveniCitacu {
+    int Rotace = 8;         // the live read turns through registers 80 .. 80 + Rotace - 1
+    int MezZapisu = 8;      // a pending preset (ZapisCNT) below this is written
+    bool Masky32 = false;   // run and clear masks sent in four bytes, register 112 read as 32 bits
+};
+
 // The thread's counter requests.
 template <class TStavT>
 class TCitaceVlakno {
 public:
     using TModul = typename TStavT::TModul;
-    explicit TCitaceVlakno(int pocet) : pocet_(pocet) {}
+    // Counters 0 .. pocet-1 in rotation, one-byte masks, presets of counters 0-7.
+    explicit TCitaceVlakno(int pocet) : n_{pocet, 8, false} {}
+    explicit TCitaceVlakno(const TNastaveniCitacu& n) : n_(n) {}
 
     // Run mask, clear mask and preset writes, in this order; false when one failed.
     bool Zapisy(TKomThreadZaklad& t, TStavT& s)
     {
         if (s.fZapisRizeniCNT) {
             s.fZapisRizeniCNT = false;
-            const Byte maska = Byte(s.Kopie().Aktual.CNT_Ctrl_W);
+            const std::array<Byte, 5> maska = Maska(s.Kopie().Aktual.CNT_Ctrl_W);
             if (!t.ObsluzZapis(QStringLiteral("RUN CNT"), [&] {
-                    std::array<Byte, 5> d{0, maska, 0, 0, 0};
+                    std::array<Byte, 5> d = maska;
                     return t.Prikaz(1, 112, d);
                 }))
                 return false;
         }
         if (s.fNulovaniCNT) {
             s.fNulovaniCNT = false;
-            const Byte maska = Byte(s.Kopie().Aktual.CNT_Clr);
+            const std::array<Byte, 5> maska = Maska(s.Kopie().Aktual.CNT_Clr);
             if (!t.ObsluzZapis(QStringLiteral("CLR CNT"), [&] {
-                    std::array<Byte, 5> d{0, maska, 0, 0, 0};
+                    std::array<Byte, 5> d = maska;
                     if (!t.Prikaz(1, 113, d))
                         return false;
-                    // Counters the module confirms as cleared leave the mask; the others
-                    // go again with the next clear request.
+                    // Counters 0-7 the module confirms as cleared leave the mask, the others
+                    // of them go again with the next clear request; bits 8-31 were sent and
+                    // are dropped.
                     s.Uprav([&](TModul& m) { m.Aktual.CNT_Clr = m.Aktual.CNT_Clr & ~Cardinal(d[1]) & 0xFF; });
                     return true;
                 }))
                 return false;
         }
-        if (s.ZapisCNT < 8) {
+        if (s.ZapisCNT >= 0 && s.ZapisCNT < n_.MezZapisu) {
             const int n = s.ZapisCNT.exchange(99);
-            if (n < 0 || n >= 8)
+            if (n < 0 || n >= n_.MezZapisu || n >= int(std::size(s.Kopie().Aktual.CNT_W)))
                 return true;
             const Cardinal v = s.Kopie().Aktual.CNT_W[n];
             if (!t.ObsluzZapis(QStringLiteral("zapis CNT"), [&] {
@@ -77,7 +91,8 @@ public:
         std::array<Byte, 5> d{};
         if (!t.Prikaz(0, 112, d))
             return false;
-        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = m.Aktual.CNT_Ctrl_W = d[1]; });
+        const Cardinal v = Maska(d);
+        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = m.Aktual.CNT_Ctrl_W = v; });
         return true;
     }
 
@@ -86,15 +101,17 @@ public:
         std::array<Byte, 5> d{};
         if (!t.Prikaz(0, 112, d))
             return false;
-        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = d[1]; });
+        const Cardinal v = Maska(d);
+        s.Uprav([&](TModul& m) { m.Aktual.CNT_Ctrl_R = v; });
         return true;
     }
 
     // Reads `kolik` counters in turn; a failed read keeps its counter first for next time.
     bool CtiCitace(TKomThreadZaklad& t, TStavT& s, int kolik = 2)
     {
-        if (s.RotaceCNT.Kanaly().size() != std::size_t(pocet_))
-            s.RotaceCNT.Nastav(pocet_);
+        const int pocet = std::min<int>(n_.Rotace, int(std::size(s.Kopie().Aktual.CNT_R)));
+        if (s.RotaceCNT.Kanaly().size() != std::size_t(pocet))
+            s.RotaceCNT.Nastav(pocet);
         return s.RotaceCNT.Cti(kolik, [&](int n) {
             std::array<Byte, 5> d{};
             if (!t.Prikaz(0, Byte(80 + n), d))
@@ -105,7 +122,18 @@ public:
     }
 
 private:
-    int pocet_;
+    std::array<Byte, 5> Maska(Cardinal v) const
+    {
+        if (!n_.Masky32)
+            return {0, Byte(v), 0, 0, 0};
+        return {0, Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
+    }
+    Cardinal Maska(const std::array<Byte, 5>& d) const
+    {
+        return n_.Masky32 ? BajtyNaCardinal(d[1], d[2], d[3], d[4]) : Cardinal(d[1]);
+    }
+
+    TNastaveniCitacu n_;
 };
 
 // The counter controls of the live-values tab.
@@ -134,11 +162,23 @@ public:
     }
     const TCitaceWidgety& Widgety() const { return w_; }
 
-    void Vypis(const TModul& m)
+    // Values and Start/Stop captions; counters outside `pritomne` show empty cells and
+    // no buttons.
+    void Vypis(const TModul& m, Cardinal pritomne = 0xFFFFFFFFu)
     {
         for (int n = 0; n < w_.Start.size(); ++n) {
-            NastavBunku(w_.Hodnoty, 1, n + 1, QString::number(m.Aktual.CNT_R[n]));
-            w_.Start[n]->setText(m.Aktual.CNT_Ctrl_R & (1u << n) ? QStringLiteral("Stop") : QStringLiteral("Start"));
+            const bool je = pritomne & (1u << n);
+            if (je) {
+                NastavBunku(w_.Hodnoty, 1, n + 1, QString::number(m.Aktual.CNT_R[n]));
+                w_.Start[n]->setText(m.Aktual.CNT_Ctrl_R & (1u << n) ? QStringLiteral("Stop")
+                                                                     : QStringLiteral("Start"));
+            } else {
+                NastavBunku(w_.Hodnoty, 1, n + 1, QString());
+                NastavBunku(w_.Nastaveni, 0, n + 1, QString());
+            }
+            w_.Start[n]->setVisible(je);
+            w_.Nastavit[n]->setVisible(je);
+            w_.Vynulovat[n]->setVisible(je);
         }
     }
     void StartStop(int n)

@@ -1,0 +1,85 @@
+#include "VystupyForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TSlovaVystupu SlovaTranzistoru()
+{
+    return {QStringLiteral("výstupní tranzistor "), QStringLiteral("sepnut"), QStringLiteral("rozepnut")};
+}
+
+TSlovaVystupu SlovaRele()
+{
+    return {QStringLiteral("výstupní relé "), QStringLiteral("sepnuto"), QStringLiteral("rozepnuto")};
+}
+
+QString TextVystupu(bool stav, bool aktivniHodnota, const TSlovaVystupu& slova)
+{
+    return (stav ? QStringLiteral("1 - ") : QStringLiteral("0 - ")) + slova.Vystup +
+           (stav == aktivniHodnota ? slova.Sepnut : slova.Rozepnut);
+}
+
+QString TextStartBezici()
+{
+    return QStringLiteral("Start \"běžící 1\"");
+}
+
+QString TextStopBezici()
+{
+    return QStringLiteral("Stop \"běžící 1\"");
+}
+
+TVystupyWidgety VytvorVystupy(QWidget* rodic, int pocet, const QString& mrizka,
+                              const std::function<QString(int)>& jmenoNula,
+                              const std::function<QString(int)>& jmenoJedna, const QString& jmenoBezici)
+{
+    TVystupyWidgety w;
+    w.Skupina = new QGroupBox(QStringLiteral("Digitální výstupy"), rodic);
+    auto* svisle = new QVBoxLayout(w.Skupina);
+    auto* r = new QHBoxLayout;
+    w.Stavy = VytvorMrizku(w.Skupina, mrizka, pocet + 1, 2);
+    QStringList radky;
+    for (int n = 0; n < pocet; ++n)
+        radky << QStringLiteral("DOUT%1").arg(n);
+    NastavPopisy(w.Stavy, {QString(), QStringLiteral("Stav výstupu")}, radky);
+    w.Stavy->setColumnWidth(0, 60);
+    w.Stavy->setColumnWidth(1, 260);
+    w.Stavy->setFixedWidth(324);
+    r->addWidget(w.Stavy, 0, Qt::AlignTop);
+    auto sloupec = [&](const std::function<QString(int)>& jmeno, const QString& text, QVector<QPushButton*>& kam) {
+        auto* s = new QVBoxLayout;
+        s->setSpacing(0);
+        s->setContentsMargins(0, 1, 0, 0);
+        s->addSpacing(22);
+        for (int n = 0; n < pocet; ++n) {
+            auto* b = new QPushButton(text, w.Skupina);
+            b->setObjectName(jmeno(n));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setFixedHeight(22);
+            // A hidden output keeps its row, so the buttons stay beside their grid rows.
+            QSizePolicy p = b->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            b->setSizePolicy(p);
+            s->addWidget(b);
+            kam << b;
+        }
+        s->addStretch(1);
+        r->addLayout(s);
+    };
+    sloupec(jmenoNula, QStringLiteral("Zapsat \"0\""), w.Nula);
+    sloupec(jmenoJedna, QStringLiteral("Zapsat \"1\""), w.Jedna);
+    r->addStretch(1);
+    svisle->addLayout(r);
+    if (!jmenoBezici.isEmpty()) {
+        w.Bezici = new QPushButton(TextStartBezici(), w.Skupina);
+        w.Bezici->setObjectName(jmenoBezici);
+        w.Bezici->setCursor(Qt::PointingHandCursor);
+        auto* b = new QHBoxLayout;
+        b->addWidget(w.Bezici);
+        b->addStretch(1);
+        svisle->addLayout(b);
+    }
+    return w;
+}
