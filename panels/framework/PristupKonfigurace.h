@@ -8,6 +8,9 @@
 // A panel describes its configuration as a list of entries bound to its TModul_Cfg fields.
 #pragma once
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -69,7 +72,107 @@ TPolozkaParametru<TCfg> Prodleva(Word parametr, int bajt)
                 c.UART_Prodleva = Word((c.UART_Prodleva & ~(0xFF << posun)) | (v << posun));
             }};
 }
+// A fixed byte: written as it stands, nothing stored when read (a parameter the panel writes
+// but does not keep, such as a response delay it never offers).
+template <class TCfg>
+TPolozkaParametru<TCfg> Pevna(Word parametr, Byte hodnota)
+{
+    return {parametr, [hodnota](const TCfg&) { return hodnota; }, [](TCfg&, Byte) {}};
+}
 } // namespace polozka
+
+// A value that spans several parameters (a Word, a Cardinal, a number in the module's number
+// form): byte i of the value lives in Parametry[i] (i = 0 the least significant). Cteni() and
+// Zapis() give the entries in the order the panel reads and writes them, each order a list of
+// byte indices. The bytes read are gathered and the field is set only when the last byte of
+// the read order has arrived, so a read that fails half-way leaves the field as it was.
+template <class TCfg>
+class TVicebajtovaHodnota {
+public:
+    using TBajty = std::array<Byte, 4>;
+    TVicebajtovaHodnota(std::vector<Word> parametry, std::function<TBajty(const TCfg&)> zakoduj,
+                        std::function<void(TCfg&, const TBajty&)> uloz)
+        : parametry_(std::move(parametry)), zakoduj_(std::move(zakoduj)), uloz_(std::move(uloz)),
+          prijate_(std::make_shared<TBajty>())
+    {
+    }
+    std::vector<TPolozkaParametru<TCfg>> Cteni(std::vector<int> poradi) const
+    {
+        std::vector<TPolozkaParametru<TCfg>> t;
+        for (std::size_t k = 0; k < poradi.size(); ++k) {
+            const int i = poradi[k];
+            const bool posledni = k + 1 == poradi.size();
+            t.push_back({parametry_.at(std::size_t(i)), [z = zakoduj_, i](const TCfg& c) { return z(c)[std::size_t(i)]; },
+                         [p = prijate_, u = uloz_, i, posledni](TCfg& c, Byte v) {
+                             (*p)[std::size_t(i)] = v;
+                             if (posledni)
+                                 u(c, *p);
+                         }});
+        }
+        return t;
+    }
+    std::vector<TPolozkaParametru<TCfg>> Zapis(std::vector<int> poradi) const
+    {
+        std::vector<TPolozkaParametru<TCfg>> t;
+        for (const int i : poradi)
+            t.push_back({parametry_.at(std::size_t(i)), [z = zakoduj_, i](const TCfg& c) { return z(c)[std::size_t(i)]; },
+                         [](TCfg&, Byte) {}});
+        return t;
+    }
+    // Byte orders: least significant first, most significant first.
+    std::vector<int> Vzestupne() const
+    {
+        std::vector<int> p;
+        for (std::size_t i = 0; i < parametry_.size(); ++i)
+            p.push_back(int(i));
+        return p;
+    }
+    std::vector<int> Sestupne() const
+    {
+        std::vector<int> p = Vzestupne();
+        std::reverse(p.begin(), p.end());
+        return p;
+    }
+
+private:
+    std::vector<Word> parametry_;
+    std::function<TBajty(const TCfg&)> zakoduj_;
+    std::function<void(TCfg&, const TBajty&)> uloz_;
+    std::shared_ptr<TBajty> prijate_;
+};
+
+namespace polozka {
+// A Word field in parameters lo (low byte) and hi (high byte).
+template <class TCfg>
+TVicebajtovaHodnota<TCfg> WordPole(Word lo, Word hi, Word std::type_identity_t<TCfg>::*pole)
+{
+    return {{lo, hi},
+            [pole](const TCfg& c) { return std::array<Byte, 4>{Byte(c.*pole), Byte(c.*pole >> 8), 0, 0}; },
+            [pole](TCfg& c, const std::array<Byte, 4>& b) { c.*pole = Word(b[0] | b[1] << 8); }};
+}
+// A Cardinal in four consecutive parameters from `prvni`, least significant first; `pole` is
+// a member pointer or a generic lambda giving the field (const or not) of a configuration.
+template <class TCfg, class TPole>
+TVicebajtovaHodnota<TCfg> CardinalPole(Word prvni, TPole pole)
+{
+    return {{prvni, Word(prvni + 1), Word(prvni + 2), Word(prvni + 3)},
+            [pole](const TCfg& c) {
+                const Cardinal v = std::invoke(pole, c);
+                return std::array<Byte, 4>{Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
+            },
+            [pole](TCfg& c, const std::array<Byte, 4>& b) { std::invoke(pole, c) = BajtyNaCardinal(b[0], b[1], b[2], b[3]); }};
+}
+} // namespace polozka
+
+// Joins lists of entries into one, in the order given.
+template <class TCfg>
+TTabulkaParametru<TCfg> Spoj(std::initializer_list<std::vector<TPolozkaParametru<TCfg>>> casti)
+{
+    TTabulkaParametru<TCfg> t;
+    for (const auto& c : casti)
+        t.insert(t.end(), c.begin(), c.end());
+    return t;
+}
 
 // The six entries every table-style panel starts with: 63, 62, 60, 59, 57, 58.
 template <class TCfg>

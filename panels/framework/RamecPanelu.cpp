@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -504,11 +506,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     ComboBox1 = seznam("ComboBox1", baudy, komunikace);
     ComboBox1->setCurrentIndex(2);
     Label11 = popisek("Label11", QStringLiteral("Protokol"), komunikace);
-    ComboBox2 = seznam("ComboBox2",
-                       popis_.Protokol == TPopisPanelu::ProtokolJenLinqo
-                           ? QStringList{QStringLiteral("Linqo-2")}
-                           : QStringList{QStringLiteral("Linqo-2"), QStringLiteral("Modbus RTU")},
-                       komunikace);
+    ComboBox2 = seznam("ComboBox2", {}, komunikace);
     Label12 = popisek("Label12", QStringLiteral("Parita Modbus RTU"), komunikace);
     ComboBox3 = seznam("ComboBox3", {QStringLiteral("sudá"), QStringLiteral("lichá"), QStringLiteral("žádná")},
                        komunikace);
@@ -528,15 +526,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     mk->addWidget(Label7, 4, 0);
     mk->addWidget(Edit2, 4, 1);
 
-    if (popis_.Protokol == TPopisPanelu::ProtokolJenLinqo) {
-        Label12->hide();
-        ComboBox3->hide();
-    } else if (popis_.Protokol == TPopisPanelu::ProtokolSkryty) {
-        Label11->hide();
-        ComboBox2->hide();
-        Label12->hide();
-        ComboBox3->hide();
-    }
+    NastavProtokol(popis_.Protokol);
     // Left: communication parameters above the buttons; right: the panel's own controls.
     auto* tlacitka = new QVBoxLayout;
     tlacitka->addWidget(komunikace);
@@ -706,12 +696,38 @@ void TFormPanelu::LogFormy(const QString& text)
     ZapisLog(PDat ? PDat->StupenLOG : 0, 2, popis_.Znacka + QStringLiteral(" - ") + text);
 }
 
+void TFormPanelu::NastavProtokol(TPopisPanelu::TProtokol varianta)
+{
+    const QStringList polozky = varianta == TPopisPanelu::ProtokolJenLinqo
+                                    ? QStringList{QStringLiteral("Linqo-2")}
+                                    : QStringList{QStringLiteral("Linqo-2"), QStringLiteral("Modbus RTU")};
+    QStringList dosud;
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        dosud << ComboBox2->itemText(i);
+    if (dosud != polozky) {
+        const int index = ComboBox2->currentIndex();
+        const QSignalBlocker b(ComboBox2);
+        ComboBox2->clear();
+        ComboBox2->addItems(polozky);
+        ComboBox2->setCurrentIndex(index < polozky.size() ? index : -1);
+    }
+    const bool protokol = varianta != TPopisPanelu::ProtokolSkryty;
+    const bool parita = varianta == TPopisPanelu::ProtokolVolba;
+    Label11->setVisible(protokol);
+    ComboBox2->setVisible(protokol);
+    ComboBox2->setEnabled(protokol);
+    Label12->setVisible(parita);
+    ComboBox3->setVisible(parita);
+    ComboBox3->setEnabled(parita && ComboBox2->currentIndex() == 1);
+}
+
 void TFormPanelu::VypisKomunikace(const TCfgHlava& cfg)
 {
+    const QScopedValueRollback<bool> v(vypisujeKomunikaci_, true);
     Edit1->setText(QString::number(cfg.UART_Adresa));
     ComboBox1->setCurrentIndex(int(cfg.UART_Rychlost) - 2 < ComboBox1->count() ? int(cfg.UART_Rychlost) - 2 : -1);
     ComboBox2->setCurrentIndex(cfg.UART_Protokol < ComboBox2->count() ? cfg.UART_Protokol : -1);
-    ComboBox3->setEnabled(cfg.UART_Protokol == 1);
+    ComboBox3->setEnabled(!ComboBox3->isHidden() && cfg.UART_Protokol == 1);
     ComboBox3->setCurrentIndex(cfg.UART_Parita < ComboBox3->count() ? cfg.UART_Parita : -1);
 }
 
@@ -833,5 +849,7 @@ void TFormPanelu::Button24Click()
 
 void TFormPanelu::ComboBox2Change()
 {
-    ComboBox3->setEnabled(ComboBox2->currentIndex() != 0);
+    ComboBox3->setEnabled(!ComboBox3->isHidden() && ComboBox2->currentIndex() != 0);
+    if (!vypisujeKomunikaci_)
+        PoZmeneProtokolu();
 }

@@ -347,6 +347,10 @@ public:
     bool BeziThread() const { return thread_ != nullptr; }
     // Stops the worker thread (also done on close, hide and destruction).
     void Zavrit();
+    // The protocol and parity controls as the module's firmware allows, chosen when the panel
+    // is shown (PoZobrazeni): both protocols, "Linqo-2" alone, or hidden and disabled. Hidden
+    // lists are still filled and read, so their codes are written back as read.
+    void NastavProtokol(TPopisPanelu::TProtokol varianta);
 
     virtual void VypisZalozkaPrehled() = 0;
     virtual void VypisZalozkaKonfiguraceModulu() = 0;
@@ -387,6 +391,8 @@ protected:
     void VypisStatusRegistr(const std::array<Byte, 4>& statusR);
 
     // Common controls of the configuration tab.
+    // Called when the user changes the protocol list (not while the tab is being filled).
+    virtual void PoZmeneProtokolu() {}
     void VypisKomunikace(const TCfgHlava& cfg);
     bool NactiKomunikace(TCfgHlava& cfg);
     // "Chyba parametru " + pole + " (" + rozsah + ")"; always false.
@@ -416,6 +422,7 @@ private:
     std::unique_ptr<TKomThreadZaklad> thread_;
     std::shared_ptr<TRizeniVlakna> rizeni_;
     bool odmitnutoCfg_ = false;  // a refused key of the present ".cfg" load is shown
+    bool vypisujeKomunikaci_ = false;
 };
 
 // The form typed on the panel's state; implements the common operations through the
