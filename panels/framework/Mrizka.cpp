@@ -1,6 +1,9 @@
 #include "Mrizka.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu)
@@ -58,4 +61,37 @@ void PovolEditaci(QTableWidget* m, int sloupec)
         if (QTableWidgetItem* it = m->item(r, sloupec))
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
     m->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+namespace {
+class TZalomenaBunka : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& volby, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = volby;
+        initStyleOption(&o, index);
+        QString text = o.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // The cell as the grid prepares it (background, grid state), then the text.
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* styl = w ? w->style() : QApplication::style();
+        styl->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        p->save();
+        p->setFont(o.font);
+        p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                  QPalette::Text));
+        p->setClipRect(o.rect);
+        p->drawText(o.rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        p->restore();
+    }
+};
+} // namespace
+
+void ZalamujBunky(QTableWidget* m)
+{
+    m->setItemDelegate(new TZalomenaBunka(m));
+    m->setWordWrap(true);
 }

@@ -15,3 +15,7 @@ QString TextBunky(const QTableWidget* m, int sloupec, int radek);
 void NastavPopisy(QTableWidget* m, const QStringList& sloupce, const QStringList& radky);
 // Lets the user type into the cells of one column (rows 1 and below).
 void PovolEditaci(QTableWidget* m, int sloupec);
+// Cells of the grid draw their text wrapped at word boundaries and at the line breaks it
+// holds (CR LF or LF), inside the cell shrunk by 2 pixels on every side; rows that are to
+// show several lines get their height from the panel.
+void ZalamujBunky(QTableWidget* m);

@@ -194,6 +194,11 @@ bool TKomThreadZaklad::Restart()
         !UkazText(QStringLiteral("OK")))
         return false;
     Log(2, QStringLiteral("Stop restart modulu"));
+    if (popis_.CteniPoRestartu) {
+        // The module may come back with other settings: read them in the next pass.
+        StavPanelu.StavNacteniKonfigurace = 0;
+        StavPanelu.fNacteniKonfigurace = true;
+    }
     return true;
 }
 

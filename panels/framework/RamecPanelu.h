@@ -16,7 +16,7 @@
 //     PridejStatusRegistr), overrides the display, validation and ".cfg" hooks, calls
 //     VytvorFormu() at the end of its constructor and creates its thread in VytvorThread,
 //   - a TPopisPanelu with its variants (log tag, models, baud list, protocol variant,
-//     restart, live-cycle pause, initial read) and a configuration access engine
+//     restart, read after restart, live-cycle pause, initial read) and a configuration access engine
 //     (PristupKonfigurace.h: table, parameter or memory style, drop or repeat on failure),
 //   - one RegistrujFormu<TForm_...>("FL..._v...") call, made from RegistrujVsechnyPanely.
 // Panel_FL615_v300 and Panel_FL415_v300 (digital_ports/VstupyCitace) are worked examples.
@@ -56,6 +56,7 @@ struct TCfgHlava {
     Byte UART_Protokol = 0;
     Byte UART_Parita = 0;
     Word UART_Prodleva = 0;
+    bool operator==(const TCfgHlava&) const = default;
 };
 
 // Head of every panel's live-value record.
@@ -74,6 +75,7 @@ struct TPauzyPanelu {
     int Aktual = -1;          // before each live cycle; -1 = the panel's own (100, 20 or 10)
     int Necinnost = 1;        // at the end of a pass that ended normally
     int ChybaHodnoty = 1000;  // GUI pause after a rejected value typed on the live-values tab
+    int Soubor = 1000;        // GUI pause after the outcome of a ".cfg" save or load is shown
 };
 // The pauses a panel takes when it is created.
 TPauzyPanelu& VychoziPauzyPanelu();
@@ -98,6 +100,7 @@ struct TPopisPanelu {
     bool LogTlacitkaSmazat = true;
     bool ObnovitOkamziteKonfiguraci = false;  // refresh the live-values tab after a transfer
     bool CteniInit = true;                    // the panel has an initial read
+    bool CteniPoRestartu = false;             // every successful restart is followed by a configuration read
     int PauzaAktual = 100;
     TPriznakyStatusu PriznakyStatusu = TPriznakyStatusu::Zakladni;  // names of the status flags
 };
@@ -162,6 +165,32 @@ private:
     mutable std::mutex m_;
     TModul Modul_{};
 };
+
+// Panels whose TModul keeps AktualCfg (the configuration as last read from the module)
+// between Cfg and Aktual: a finished read replaces both Cfg and AktualCfg as wholes, the form
+// starts with the factory configuration in both, and the overview and live-values tab take
+// the configuration from AktualCfg. Panels without it use Cfg for all of this.
+template <class TModul>
+concept MaAktualCfg = requires(TModul m) { m.AktualCfg = m.Cfg; };
+
+// The configuration the module last reported: AktualCfg where the panel keeps it, else Cfg.
+template <class TModul>
+const auto& NactenaKonfigurace(const TModul& m)
+{
+    if constexpr (MaAktualCfg<TModul>)
+        return m.AktualCfg;
+    else
+        return m.Cfg;
+}
+
+// Stores the result of a finished configuration read: AktualCfg (where kept), then Cfg.
+template <class TModul, class TCfg>
+void UlozNactenouKonfiguraci(TModul& m, const TCfg& c)
+{
+    if constexpr (MaAktualCfg<TModul>)
+        m.AktualCfg = c;
+    m.Cfg = c;
+}
 
 class TFormPanelu;
 
@@ -525,11 +554,14 @@ protected:
             m.Aktual.Verze = fl.Verze;
         });
     }
-    // Form creation: factory configuration, cleared status, every flag down, tabs shown.
+    // Form creation: factory configuration (in AktualCfg as well, where the panel keeps it),
+    // cleared status, every flag down, tabs shown.
     void VytvorFormu()
     {
         Stav->Uprav([&](TModul& m) {
             m.Cfg = TovarniNastaveni();
+            if constexpr (MaAktualCfg<TModul>)
+                m.AktualCfg = m.Cfg;
             m.Aktual.StatusP = 0;
             m.Aktual.StatusR = {};
         });

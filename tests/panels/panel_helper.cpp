@@ -43,6 +43,7 @@ void KratkePauzy()
     p.PoZapisu = 5;
     p.Aktual = 5;
     p.ChybaHodnoty = 10;
+    p.Soubor = 10;
 }
 
 TOdpovediDialogu& OdpovediDialogu()

@@ -110,9 +110,11 @@ class TestRamec : public QObject {
     std::unique_ptr<zkusebni::TForm> form;
     QStringList texty;
 
-    zkusebni::TForm* otevri(bool pamet, TPravidloChyby pravidlo = TPravidloChyby::Zahodit)
+    zkusebni::TForm* otevri(bool pamet, TPravidloChyby pravidlo = TPravidloChyby::Zahodit,
+                            bool cteniPoRestartu = false)
     {
         TPopisPanelu popis;
+        popis.CteniPoRestartu = cteniPoRestartu;
         popis.Znacka = QStringLiteral("FL999");
         popis.Modely = {{QStringLiteral("FL-999  "), QStringLiteral("FL-999")}};
         form = std::make_unique<zkusebni::TForm>(popis, [pamet, pravidlo] {
@@ -260,6 +262,35 @@ private slots:
         QTRY_VERIFY(!f->Stav->fZapisKonfigurace);
         QCOMPARE(modul->restartCount(), restartu);
         modul->freezeParameter(32, false);
+    }
+
+    // A panel that reads its configuration after every restart does so in the pass after
+    // the restart, also when the restart came from the button; other panels do not.
+    void restartANacteni_data()
+    {
+        QTest::addColumn<bool>("cteniPoRestartu");
+        QTest::newRow("cteni po restartu") << true;
+        QTest::newRow("bez cteni") << false;
+    }
+    void restartANacteni()
+    {
+        QFETCH(bool, cteniPoRestartu);
+        auto* f = otevri(true, TPravidloChyby::Zahodit, cteniPoRestartu);
+        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        // The module comes back from its restart with other settings.
+        modul->setParameter(32, 0x21);
+        texty.clear();
+        f->Button3Click();
+        QTRY_VERIFY(dokonceno(QStringLiteral("Restart modulu ...")));
+        if (cteniPoRestartu) {
+            QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+            QVERIFY(texty.indexOf(QStringLiteral("Restartováno")) < texty.indexOf(QStringLiteral("Načítání konfigurace ...")));
+            QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0x21);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!texty.contains(QStringLiteral("Načítání konfigurace ...")));
+            QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
+        }
     }
 
     // Under "repeat" a failed read runs again from its first parameter until it succeeds;
