@@ -38,15 +38,3 @@ std::int32_t ZnamenkoveNaCele(Cardinal pole)
     const std::int32_t m = std::int32_t(pole & MaxMantisa);
     return pole & (1u << 23) ? -m : m;
 }
-
-QString PevnyText(double hodnota, int desetinna, int presnost)
-{
-    const QLocale l = LokalniNastaveni();
-    if (std::isfinite(hodnota) && std::fabs(hodnota) >= std::pow(10.0, presnost)) {
-        QString t = l.toString(hodnota, 'E', presnost - 1);
-        return t;
-    }
-    QString t = l.toString(hodnota, 'f', desetinna);
-    t.remove(l.groupSeparator());
-    return t;
-}

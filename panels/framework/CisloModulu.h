@@ -4,7 +4,6 @@
 // Each panel says how its values are rounded into the mantissa and where they are limited.
 #pragma once
 
-#include <QString>
 #include <array>
 
 #include "Dekl.h"
@@ -32,7 +31,3 @@ std::array<Byte, 4> RealNaBajty(double hodnota, int desetinna, TZaokrouhleni zao
 Cardinal CeleNaZnamenkove(std::int32_t hodnota);
 // The signed value of such a field (bits 0-22 the magnitude, bit 23 the sign).
 std::int32_t ZnamenkoveNaCele(Cardinal pole);
-
-// A number in fixed notation with `desetinna` decimals and the locale's decimal separator;
-// above `presnost` significant integer digits it is written in exponent form instead.
-QString PevnyText(double hodnota, int desetinna, int presnost = 10);

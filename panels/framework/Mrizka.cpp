@@ -18,9 +18,18 @@ QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int 
     m->setFocusPolicy(Qt::NoFocus);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NastavPocetRadku(m, radku);
+    return m;
+}
+
+void NastavPocetRadku(QTableWidget* m, int radku)
+{
+    m->setRowCount(radku);
     m->setFixedHeight(radku * 22 + 2);
     for (int r = 0; r < radku; ++r)
-        for (int s = 0; s < sloupcu; ++s) {
+        for (int s = 0; s < m->columnCount(); ++s) {
+            if (m->item(r, s))
+                continue;
             auto* it = new QTableWidgetItem;
             it->setFlags(Qt::ItemIsEnabled);
             if (r == 0 || s == 0) {
@@ -30,7 +39,6 @@ QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int 
             }
             m->setItem(r, s, it);
         }
-    return m;
 }
 
 void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text)

@@ -13,6 +13,9 @@ void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text);
 QString TextBunky(const QTableWidget* m, int sloupec, int radek);
 // Column 0 gets the row captions from row 1 on; row 0 the column captions.
 void NastavPopisy(QTableWidget* m, const QStringList& sloupce, const QStringList& radky);
+// Gives the grid `radku` rows, each cell with an item (new cells as VytvorMrizku makes them),
+// and the height that shows them all.
+void NastavPocetRadku(QTableWidget* m, int radku);
 // Lets the user type into the cells of one column (rows 1 and below).
 void PovolEditaci(QTableWidget* m, int sloupec);
 // Cells of the grid draw their text wrapped at word boundaries and at the line breaks it

@@ -1,5 +1,12 @@
 #include "PanelyVystupu.h"
 
+#include "Panel_FL357_v300.h"
+#include "Panel_FL361_v100.h"
+#include "Panel_FL361_v300.h"
+
 void RegistrujPanelyVystupu()
 {
+    Panel_FL357_v300::Registruj();
+    Panel_FL361_v100::Registruj();
+    Panel_FL361_v300::Registruj();
 }

@@ -29,7 +29,6 @@ class TestCisloModulu : public QObject {
 
 private slots:
     void initTestCase() { KratkePauzy(); }
-    void cleanup() { NastavLokalniNastaveni(std::nullopt); }
 
     void kodovani_data()
     {
@@ -77,15 +76,6 @@ private slots:
         QCOMPARE(ZnamenkoveNaCele(8398608), -10000);
         QCOMPARE(ZnamenkoveNaCele(CeleNaZnamenkove(20000)), 20000);
         QCOMPARE(CeleNaZnamenkove(0), Cardinal(0));
-    }
-
-    void pevnyText()
-    {
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        QCOMPARE(PevnyText(1000, 3), QStringLiteral("1000,000"));
-        QCOMPARE(PevnyText(12.5, 3), QStringLiteral("12,500"));
-        NastavLokalniNastaveni(QLocale::c());
-        QCOMPARE(PevnyText(65535, 3), QStringLiteral("65535.000"));
     }
 
     // A value spread over several parameters is read in one order, written in another, and

@@ -1,0 +1,157 @@
+#include "sim_panel_helper.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "Txxx090.h"
+
+TSimPanel::~TSimPanel()
+{
+    Zavri();
+    linka_.reset();
+    sbernice_.reset();
+}
+
+void TSimPanel::Zavri()
+{
+    if (Okno) {
+        Okno->close();
+        Okno.reset();
+    }
+    Panel = nullptr;
+}
+
+flsim::Module& TSimPanel::NovyModul(Byte adresa, const std::string& typ, const std::string& verze)
+{
+    Zavri();
+    linka_.reset();
+    sbernice_ = std::make_unique<flsim::Bus>();
+    Modul = &sbernice_->add(adresa, typ, verze);
+    linka_ = std::make_unique<flsim::PtyCarrier>(*sbernice_);
+    if (linka_->isOpen())
+        qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(cisloCom_)), QByteArray::fromStdString(linka_->slavePath()));
+    return *Modul;
+}
+
+bool TSimPanel::OtevriOkno(Word stupenLogu)
+{
+    Zavri();
+    if (!linka_ || !linka_->isOpen())
+        return false;
+    Okno = std::make_unique<TForm1>();
+    Okno->show();
+    Okno->Dat.StupenLOG = stupenLogu;
+    TNalezeneFL& nf = Okno->Dat.NalezeneFL;
+    TPar par{};
+    par[0] = cisloCom_;
+    par[1] = 3;
+    THandle h = 0;
+    if (Txxx090_Init(0, &h, &par) != 0)
+        return false;
+    // One attempt with a short timeout keeps the silent-module cases quick.
+    if (Txxx090_SetConfig(0, h, 9600, 250, 0) != 0)
+        return false;
+    nf.Rozhrani = 0;
+    nf.HNDL = h;
+    nf.Otevreno = true;
+    nf.Pocet = 1;
+    nf.TabFL[0] = TFL{Modul->address(), QString::fromStdString(Modul->type()), QString::fromStdString(Modul->version())};
+    nf.Zmena = true;
+    Okno->Timer1Timer();
+    return true;
+}
+
+TFormPanelu* TSimPanel::OtevriPanel()
+{
+    Texty.clear();
+    auto* seznam = Okno->findChild<QLabel*>(QStringLiteral("Panel1"))->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    seznam->setCurrentCell(0, 0);
+    Okno->OtevritModul();
+    Panel = dynamic_cast<TFormPanelu*>(Okno->AktualniPanel);
+    if (Panel)
+        connect(Panel, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { Texty << t; });
+    return Panel;
+}
+
+TFormPanelu* TSimPanel::OtevriANacti()
+{
+    if (!OtevriPanel())
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return TextyPoSobe({QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}); },
+                         5000))
+        return nullptr;
+    return Panel;
+}
+
+TFormPanelu* TSimPanel::OtevriAZtis(std::size_t pozadavku)
+{
+    if (!OtevriANacti() || !sbernice_->waitForLog(pozadavku, 5000))
+        return nullptr;
+    QTest::qWait(20);
+    sbernice_->clearLog();
+    Texty.clear();
+    return Panel;
+}
+
+bool TSimPanel::TextyPoSobe(const QStringList& hledane) const
+{
+    int i = 0;
+    for (const QString& t : Texty)
+        if (i < hledane.size() && t == hledane[i])
+            ++i;
+    return i == hledane.size();
+}
+
+int TSimPanel::PocetTextu(const QString& zacatek) const
+{
+    int n = 0;
+    for (const QString& t : Texty)
+        n += t.startsWith(zacatek);
+    return n;
+}
+
+std::vector<TZadost> TSimPanel::Zadosti() const
+{
+    std::vector<TZadost> z;
+    for (const auto& e : sbernice_->log())
+        z.emplace_back(e.request.command, e.request.subCode,
+                       std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
+    return z;
+}
+
+long TSimPanel::Kolikrat(const TZadost& hledana) const
+{
+    const auto z = Zadosti();
+    return std::count(z.begin(), z.end(), hledana);
+}
+
+QString TSimPanel::Popis(const std::vector<TZadost>& z)
+{
+    QStringList s;
+    for (const auto& [p, k, d] : z) {
+        QStringList b;
+        for (auto x : d)
+            b << QString::number(x);
+        s << QStringLiteral("%1/%2[%3]").arg(p).arg(k).arg(b.join(QLatin1Char(',')));
+    }
+    return s.join(QLatin1Char(' '));
+}
+
+std::vector<std::pair<int, int>> TSimPanel::ZapsaneParametry() const
+{
+    std::vector<std::pair<int, int>> v;
+    for (const auto& [p, k, d] : Zadosti())
+        if (p == 103 && k == 0)
+            v.emplace_back(d[1], d[3]);
+    return v;
+}
+
+std::vector<int> TSimPanel::CteneParametry() const
+{
+    std::vector<int> v;
+    for (const auto& [p, k, d] : Zadosti())
+        if (p == 102 && k == 0)
+            v.push_back(d[1]);
+    return v;
+}

@@ -1,0 +1,59 @@
+// A panel opened from the main window's list against one simulated module on a pseudo-
+// terminal, as a user opens it: the bus, the line, the main window with the interface open,
+// the texts the panel's status bar was given, and the requests the module heard.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "Hlavni.h"
+#include "PtyCarrier.h"
+#include "RamecPanelu.h"
+#include "SimBus.h"
+
+using TZadost = std::tuple<int, int, std::vector<std::uint8_t>>;  // command, sub-code, data bytes
+
+class TSimPanel : public QObject {
+public:
+    // COM number cisloCom names the line through FL_COM<n>.
+    explicit TSimPanel(unsigned cisloCom) : cisloCom_(cisloCom) {}
+    ~TSimPanel() override;
+
+    // A new bus with one module; the earlier window, panel and module are gone.
+    flsim::Module& NovyModul(Byte adresa, const std::string& typ, const std::string& verze);
+    // Opens the interface as the search does and lists the module in a new main window.
+    bool OtevriOkno(Word stupenLogu = 0);
+    // Opens the listed module's panel from the list.
+    TFormPanelu* OtevriPanel();
+    // Opens the panel and waits until its first configuration read is done ("OK").
+    TFormPanelu* OtevriANacti();
+    // The same, then waits until `pozadavku` requests have gone out and forgets them and the texts.
+    TFormPanelu* OtevriAZtis(std::size_t pozadavku);
+    void Zavri();
+
+    // Texts in order contain `hledane` in this order (others may come between).
+    bool TextyPoSobe(const QStringList& hledane) const;
+    int PocetTextu(const QString& zacatek) const;
+    std::vector<TZadost> Zadosti() const;
+    long Kolikrat(const TZadost& z) const;
+    // The requests as text, for failure messages.
+    static QString Popis(const std::vector<TZadost>& z);
+    // The 103 / 0 writes in order as (parameter, value).
+    std::vector<std::pair<int, int>> ZapsaneParametry() const;
+    // The 102 / 0 reads in order, by parameter.
+    std::vector<int> CteneParametry() const;
+
+    flsim::Bus& Sbernice() { return *sbernice_; }
+    flsim::Module* Modul = nullptr;
+    std::unique_ptr<TForm1> Okno;
+    TFormPanelu* Panel = nullptr;
+    QStringList Texty;
+
+private:
+    unsigned cisloCom_;
+    std::unique_ptr<flsim::Bus> sbernice_;
+    std::unique_ptr<flsim::PtyCarrier> linka_;
+};
