@@ -74,6 +74,7 @@ struct TPauzyPanelu {
     int PoZapisu = 100;       // after a module write and after clearing the status register
     int Aktual = -1;          // before each live cycle; -1 = the panel's own (100, 20 or 10)
     int Necinnost = 1;        // at the end of a pass that ended normally
+    int Oblast = 30;          // after opening or closing a memory area, in the panels that pause there
     int ChybaHodnoty = 1000;  // GUI pause after a rejected value typed on the live-values tab
     int Soubor = 1000;        // GUI pause after the outcome of a ".cfg" save or load is shown
 };
