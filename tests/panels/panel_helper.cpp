@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 
 #include "Panely.h"
+#include "PtyCarrier.h"
+#include "Txxx090.h"
 #include "RegistrPanelu.h"
 
 void TPanelFixture::Modul(Byte adresa, const QString& typ8, const QString& verze)
@@ -69,4 +71,25 @@ QByteArray Cp1250(const QString& text)
 {
     QStringEncoder e("windows-1250");
     return e(text);
+}
+
+THandle OtevriSimulovanouLinku(const flsim::PtyCarrier& linka, unsigned com, TData* dat)
+{
+    qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(com)), QByteArray::fromStdString(linka.slavePath()));
+    TPar par{};
+    par[0] = com;
+    par[1] = 3;
+    THandle h = 0;
+    if (Txxx090_Init(0, &h, &par) != 0)
+        return 0;
+    if (Txxx090_SetConfig(0, h, 9600, 250, 0) != 0) {
+        Txxx090_Done(0, &h);
+        return 0;
+    }
+    if (dat) {
+        dat->NalezeneFL.Rozhrani = 0;
+        dat->NalezeneFL.HNDL = h;
+        dat->NalezeneFL.Otevreno = true;
+    }
+    return h;
 }

@@ -33,3 +33,11 @@ TOdpovediDialogu& OdpovediDialogu();
 void PresmerujDialogy();
 
 QByteArray Cp1250(const QString& text);
+
+namespace flsim {
+class PtyCarrier;
+}
+// Points COM port `com` at the carrier's pseudo-terminal and opens it as interface 0 the way
+// the search does, with one attempt of 250 ms per request; with `dat`, records the open
+// interface there. The handle, 0 when it could not be opened.
+THandle OtevriSimulovanouLinku(const flsim::PtyCarrier& linka, unsigned com, TData* dat = nullptr);

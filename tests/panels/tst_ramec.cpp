@@ -140,15 +140,8 @@ private slots:
         modul = &bus.add(Adresa, "FL-999", "3.00");
         linka = std::make_unique<flsim::PtyCarrier>(bus);
         QVERIFY2(linka->isOpen(), linka->errorString().c_str());
-        qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
         InicializaceDat(dat);
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        QCOMPARE(Txxx090_Init(0, &dat.NalezeneFL.HNDL, &par), Cardinal(0));
-        QCOMPARE(Txxx090_SetConfig(0, dat.NalezeneFL.HNDL, 9600, 250, 0), Cardinal(0));
-        dat.NalezeneFL.Rozhrani = 0;
-        dat.NalezeneFL.Otevreno = true;
+        QVERIFY(OtevriSimulovanouLinku(*linka, CisloCOM, &dat));
         dat.NalezeneFL.TabFL[0] = TFL{Adresa, QStringLiteral("FL-999  "), QStringLiteral("3.00")};
     }
     void init()
