@@ -1,5 +1,7 @@
 #include "sim_panel_helper.h"
 
+#include "panel_helper.h"
+
 #include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
@@ -43,18 +45,9 @@ bool TSimPanel::OtevriOkno(Word stupenLogu)
     Okno->show();
     Okno->Dat.StupenLOG = stupenLogu;
     TNalezeneFL& nf = Okno->Dat.NalezeneFL;
-    TPar par{};
-    par[0] = cisloCom_;
-    par[1] = 3;
-    THandle h = 0;
-    if (Txxx090_Init(0, &h, &par) != 0)
-        return false;
     // One attempt with a short timeout keeps the silent-module cases quick.
-    if (Txxx090_SetConfig(0, h, 9600, 250, 0) != 0)
+    if (!OtevriSimulovanouLinku(*linka_, cisloCom_, &Okno->Dat))
         return false;
-    nf.Rozhrani = 0;
-    nf.HNDL = h;
-    nf.Otevreno = true;
     nf.Pocet = 1;
     nf.TabFL[0] = TFL{Modul->address(), QString::fromStdString(Modul->type()), QString::fromStdString(Modul->version())};
     nf.Zmena = true;
