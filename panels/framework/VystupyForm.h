@@ -62,13 +62,22 @@ public:
     }
     const TVystupyWidgety& Widgety() const { return w_; }
 
+    // The output buttons start from the outputs as last read from the module (DOUT_R), so the
+    // other outputs are written as the module reported them; by default they start from DOUT_W.
+    void ZapisOdCteni(bool ano) { odCteni_ = ano; }
+
     // "Zapsat "0"" / "Zapsat "1"" of output n.
     void Zapsat(int n, bool jedna)
     {
         stav_->Uprav([&](TModul& m) {
             using T = decltype(m.Aktual.DOUT_W);
             const T bit = T(T(1) << n);
-            m.Aktual.DOUT_W = jedna ? T(m.Aktual.DOUT_W | bit) : T(m.Aktual.DOUT_W & T(~bit));
+            T zaklad = m.Aktual.DOUT_W;
+            if constexpr (requires { m.Aktual.DOUT_R; }) {
+                if (odCteni_)
+                    zaklad = T(m.Aktual.DOUT_R);
+            }
+            m.Aktual.DOUT_W = jedna ? T(zaklad | bit) : T(zaklad & T(~bit));
         });
         stav_->fZapisDOUT = true;
     }
@@ -111,4 +120,5 @@ public:
 private:
     std::shared_ptr<TStavT> stav_;
     TVystupyWidgety w_;
+    bool odCteni_ = false;
 };

@@ -75,6 +75,39 @@ private slots:
         QCOMPARE(int(p.dout()), 0);
     }
 
+    // Panels that write the outputs from their state as read: the other outputs go as the
+    // module reported them, whatever DOUT_W held; a second click before the next read writes
+    // the same pattern again.
+    void zapsatOdCteni()
+    {
+        struct TModul {
+            struct {
+                Byte DOUT_R = 0;
+                Byte DOUT_W = 0;
+            } Aktual;
+        };
+        struct TStav : TStavModulu<TModul>, TStavVystupu {};
+        QWidget okno;
+        auto stav = std::make_shared<TStav>();
+        TVystupyForm<TStav> v(&okno, stav,
+                              VytvorVystupy(&okno, 4, QStringLiteral("StringGrid8"),
+                                            [](int n) { return QStringLiteral("Nula%1").arg(n); },
+                                            [](int n) { return QStringLiteral("Jedna%1").arg(n); },
+                                            QStringLiteral("Button29")));
+        v.ZapisOdCteni(true);
+        stav->Uprav([](TModul& m) {
+            m.Aktual.DOUT_R = 5;
+            m.Aktual.DOUT_W = 0x08;
+        });
+        okno.findChild<QPushButton*>(QStringLiteral("Jedna1"))->click();
+        QCOMPARE(int(stav->Kopie().Aktual.DOUT_W), 7);
+        QVERIFY(stav->fZapisDOUT);
+        okno.findChild<QPushButton*>(QStringLiteral("Jedna1"))->click();
+        QCOMPARE(int(stav->Kopie().Aktual.DOUT_W), 7);
+        okno.findChild<QPushButton*>(QStringLiteral("Nula0"))->click();
+        QCOMPARE(int(stav->Kopie().Aktual.DOUT_W), 4);
+    }
+
     void beziciJednicka()
     {
         TPripravek<Byte> p(6);
