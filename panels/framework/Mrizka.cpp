@@ -79,7 +79,9 @@ public:
     {
         QStyleOptionViewItem o = volby;
         initStyleOption(&o, index);
-        QString text = o.text;
+        // The cell's own text: the item view's display text has its line feeds turned into
+        // line separators already, which would leave a CR LF as two breaks.
+        QString text = index.data(Qt::DisplayRole).toString();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         // The cell as the grid prepares it (background, grid state), then the text.

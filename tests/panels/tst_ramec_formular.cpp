@@ -149,9 +149,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m));
         const QList<int> radky = radkySInkoustem(m);
         QVERIFY(!radky.isEmpty());
-        // Ink starts at the top (2-pixel margin) and reaches the lower half only on two lines.
+        // Ink starts at the top (2-pixel margin) and reaches below the first line only on two
+        // lines, directly below it: CR LF is one break, not two.
+        const int radek = m->fontMetrics().lineSpacing();
         QVERIFY2(radky.first() <= 6, qPrintable(QString::number(radky.first())));
-        QCOMPARE(radky.last() > 22, dvaRadky);
+        QCOMPARE(radky.last() > radek + 3, dvaRadky);
+        QVERIFY2(radky.last() <= 2 * radek + 4, qPrintable(QString::number(radky.last())));
     }
 };
 
