@@ -3,10 +3,14 @@
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
+#include "Panel_FL736_v101.h"
+#include "Panel_FL736_v300.h"
 
 void RegistrujPanelyVystupu()
 {
     Panel_FL357_v300::Registruj();
     Panel_FL361_v100::Registruj();
     Panel_FL361_v300::Registruj();
+    Panel_FL736_v101::Registruj();
+    Panel_FL736_v300::Registruj();
 }

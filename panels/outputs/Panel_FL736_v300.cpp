@@ -1,0 +1,22 @@
+#include "Panel_FL736_v300.h"
+
+namespace Panel_FL736_v300 {
+
+const rele::TVarianta& Varianta()
+{
+    static const rele::TVarianta v = [] {
+        rele::TVarianta v;
+        v.Popis.Znacka = QStringLiteral("FL736");
+        v.Popis.Modely = {{QStringLiteral("FL-736  "), QStringLiteral("FL-736")}};
+        v.Popis.JinyModel = QStringLiteral("FL-736");
+        return v;
+    }();
+    return v;
+}
+
+void Registruj()
+{
+    RegistrujFormu<TForm_FL736_v300>(QStringLiteral("FL736_v300"));
+}
+
+} // namespace Panel_FL736_v300
