@@ -2,7 +2,9 @@
 
 #include "panel_helper.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -147,4 +149,26 @@ std::vector<int> TSimPanel::CteneParametry() const
         if (p == 102 && k == 0)
             v.push_back(d[1]);
     return v;
+}
+
+void NactiCfgObsah(TFormPanelu* p, const QString& adresar, const QByteArray& obsah)
+{
+    const QString vstup = adresar + QStringLiteral("/vstup.cfg");
+    QFile s(vstup);
+    if (s.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        s.write(obsah);
+    s.close();
+    OdpovediDialogu().Otevrit = vstup;
+    p->Button23->click();
+}
+
+QByteArray CfgTamAZpet(TFormPanelu* p, const QString& adresar, const QByteArray& obsah)
+{
+    NactiCfgObsah(p, adresar, obsah);
+    const QString vystup = adresar + QStringLiteral("/vystup.cfg");
+    QFile::remove(vystup);
+    OdpovediDialogu().Ulozit = vystup;
+    p->Button24->click();
+    QFile v(vystup);
+    return v.open(QIODevice::ReadOnly) ? v.readAll() : QByteArray();
 }

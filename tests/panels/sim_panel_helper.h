@@ -57,3 +57,9 @@ private:
     std::unique_ptr<flsim::Bus> sbernice_;
     std::unique_ptr<flsim::PtyCarrier> linka_;
 };
+
+// ".cfg" files through the panel's buttons (the dialogs answered by PresmerujDialogy):
+// loads `obsah` written to adresar/vstup.cfg, and (CfgTamAZpet) saves to adresar/vystup.cfg
+// and gives back the bytes saved.
+void NactiCfgObsah(TFormPanelu* p, const QString& adresar, const QByteArray& obsah);
+QByteArray CfgTamAZpet(TFormPanelu* p, const QString& adresar, const QByteArray& obsah);

@@ -342,20 +342,8 @@ private slots:
         f.Modul(5, typ, panel.endsWith(QLatin1String("v100")) ? QStringLiteral("1.00") : QStringLiteral("3.00"));
         auto* p = static_cast<analogove::TFormAnalog*>(f.Otevri(panel));
         QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
-        const QString vstup = adresar.filePath(QStringLiteral("vstup.cfg"));
-        const QString vystup = adresar.filePath(QStringLiteral("vystup.cfg"));
-        QFile s(vstup);
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(obsah);
-        s.close();
-        OdpovediDialogu().Otevrit = vstup;
-        p->Button23->click();
+        QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
-        OdpovediDialogu().Ulozit = vystup;
-        p->Button24->click();
-        QFile v(vystup);
-        QVERIFY(v.open(QIODevice::ReadOnly));
-        QCOMPARE(v.readAll(), obsah);
     }
 
     void cfgOdmitnuteHodnoty_data()
@@ -375,15 +363,9 @@ private slots:
         f.Modul(5, QStringLiteral("FL-357  "), QStringLiteral("3.00"));
         auto* p = static_cast<analogove::TFormAnalog*>(f.Otevri(QStringLiteral("FL357_v300")));
         QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
-        const QString cesta = adresar.filePath(QStringLiteral("spatny.cfg"));
-        QFile s(cesta);
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-357\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
+        NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-357\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Analogové výstupy]\r\nAOUT1 - formát = 2\r\n") +
                        radek + QStringLiteral("\r\n")));
-        s.close();
-        OdpovediDialogu().Otevrit = cesta;
-        p->Button23->click();
         QCOMPARE(f.Stav(), chyba);
         const analogove::TModul_Cfg c = p->Stav->Kopie().Cfg;
         QCOMPARE(int(c.UART_Adresa), 20);  // the other keys still load

@@ -175,20 +175,8 @@ private slots:
         f.Modul(5, QStringLiteral("FL-736  "), panel.endsWith(QLatin1String("v101")) ? QStringLiteral("1.01") : QStringLiteral("3.00"));
         auto* p = static_cast<rele::TFormRele*>(f.Otevri(panel));
         QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
-        const QString vstup = adresar.filePath(QStringLiteral("vstup.cfg"));
-        const QString vystup = adresar.filePath(QStringLiteral("vystup.cfg"));
-        QFile s(vstup);
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(obsah);
-        s.close();
-        OdpovediDialogu().Otevrit = vstup;
-        p->Button23->click();
+        QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
-        OdpovediDialogu().Ulozit = vystup;
-        p->Button24->click();
-        QFile v(vystup);
-        QVERIFY(v.open(QIODevice::ReadOnly));
-        QCOMPARE(v.readAll(), obsah);
     }
 
     void cfgOdmitnuteAChybejici_data()
@@ -210,16 +198,10 @@ private slots:
         f.Modul(5, QStringLiteral("FL-736  "), QStringLiteral("3.00"));
         auto* p = static_cast<rele::TFormRele*>(f.Otevri(QStringLiteral("FL736_v300")));
         QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
-        const QString cesta = adresar.filePath(QStringLiteral("spatny.cfg"));
-        QFile s(cesta);
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-736\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
+        NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-736\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Digitální výstupy]\r\nDOUT0 - počáteční stav = 1\r\n"
                                       "DOUT1 - hodnota pro aktivaci výstupu = 1\r\n") +
                        radky + QStringLiteral("\r\n")));
-        s.close();
-        OdpovediDialogu().Otevrit = cesta;
-        p->Button23->click();
         QCOMPARE(f.Stav(), chyba);
         const rele::TModul_Cfg c = p->Stav->Kopie().Cfg;
         const rele::TModul_Cfg tovarni;
