@@ -66,6 +66,13 @@ double SsiModule::userValue(int input) const
     return (ssi + single(std::uint8_t(148 + 8 * input))) * single(std::uint8_t(144 + 8 * input));
 }
 
+void SsiModule::setUserBytes(int input, std::optional<std::array<std::uint8_t, 4>> bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (input >= 0 && input < inputs_)
+        userBytes_[std::size_t(input)] = bytes;
+}
+
 std::array<std::uint8_t, 4> SsiModule::numberForm(double value)
 {
     const double magnitude = std::fabs(value);
@@ -98,7 +105,7 @@ std::uint8_t SsiModule::flags() const
 std::uint32_t SsiModule::onRegisterRead(std::uint8_t reg)
 {
     if (reg < inputs_) {
-        const auto b = numberForm(userValue(reg));
+        const auto b = userBytes_[reg] ? *userBytes_[reg] : numberForm(userValue(reg));
         return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     }
     if (inputs_ == 1 && reg == 79) {

@@ -25,6 +25,8 @@ public:
     void setSingle(std::uint8_t first, float value);
     // The user value (SSI + Q) * K of input i.
     double userValue(int input) const;
+    // Makes register i answer these four bytes instead of the computed value (nullopt: computed).
+    void setUserBytes(int input, std::optional<std::array<std::uint8_t, 4>> bytes);
     // The module number form of a value: three magnitude bytes with the sign in bit 7 of the
     // third, and a byte of decimals (bit 7 set) chosen as many as the 23 bits can hold, up to 6.
     static std::array<std::uint8_t, 4> numberForm(double value);
@@ -37,7 +39,8 @@ private:
     std::uint8_t flags() const;
     int inputs_;
     bool timeout_ = false, wrongBits_ = false;
-    std::uint8_t seen_ = 0;   // P4-P7: the flags that occurred since the last clear
+    std::uint8_t seen_ = 0;
+    std::array<std::optional<std::array<std::uint8_t, 4>>, 2> userBytes_{};   // P4-P7: the flags that occurred since the last clear
 };
 
 } // namespace flsim
