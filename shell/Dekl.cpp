@@ -379,7 +379,7 @@ bool NactiINI(TData& d)
 bool NactiINI(TData& d, const QString& cesta)
 {
     TIniSoubor ini;
-    if (ini.Nacti(cesta) == TIniSoubor::TNacteni::NelzeCist)
+    if (const auto r = ini.Nacti(cesta); r != TIniSoubor::TNacteni::Nacteno && r != TIniSoubor::TNacteni::Chybi)
         return false;
 
     TVyhledatIni v = d.VyhledatINI;
@@ -404,10 +404,10 @@ bool UlozINI(const TData& d)
 
 bool UlozINI(const TData& d, const QString& cesta)
 {
-    // The file's other lines are kept, so a file that exists but cannot be read is not
-    // overwritten.
+    // The file's other lines are kept, so a file that exists but cannot be read (or is too
+    // large to be read) is not overwritten.
     TIniSoubor ini;
-    if (ini.Nacti(cesta) == TIniSoubor::TNacteni::NelzeCist)
+    if (const auto r = ini.Nacti(cesta); r != TIniSoubor::TNacteni::Nacteno && r != TIniSoubor::TNacteni::Chybi)
         return false;
 
     const TVyhledatIni& v = d.VyhledatINI;

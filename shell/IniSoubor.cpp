@@ -15,9 +15,9 @@ namespace {
 const char* const JmenoCp1250 = "windows-1250";
 
 // Optional sign and decimal digits, nothing else; false when out of the 64-bit range.
-bool CeleCislo(const QString& text, qint64& vysledek)
+bool CeleCislo(QStringView text, qint64& vysledek)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     qsizetype i = 0;
     bool zaporne = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
@@ -48,9 +48,9 @@ QString JedenRadek(const QString& text)
     return t.trimmed();
 }
 
-bool Stejne(const QString& a, const QString& b)
+bool Stejne(QStringView a, QStringView b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -95,15 +95,20 @@ bool UlozTextovySoubor(const QString& cesta, const QStringList& radky, TKodovani
     return soubor.commit();
 }
 
-TIniSoubor::TRadek TIniSoubor::Rozeber(const QString& radek)
+TIniSoubor::TRadek TIniSoubor::PridejRadek(QStringView radek)
 {
     TRadek r;
-    r.Text = radek;
-    const QString t = radek.trimmed();
+    r.Zacatek = m_text.size();
+    r.Delka = qint32(radek.size());
+    m_text.append(radek);
+    const QStringView t = radek.trimmed();
+    const auto od = [&](QStringView cast) { return qint32(cast.data() - radek.data()); };
     if (t.startsWith(u'[')) {
         const qsizetype konec = t.indexOf(u']');
+        const QStringView nazev = (konec < 0 ? t.mid(1) : t.mid(1, konec - 1)).trimmed();
         r.JeSekce = true;
-        r.Sekce = (konec < 0 ? t.mid(1) : t.mid(1, konec - 1)).trimmed();
+        r.NazevZ = nazev.isEmpty() ? 0 : od(nazev);
+        r.NazevD = qint32(nazev.size());
         return r;
     }
     if (t.startsWith(u';') || t.startsWith(u'#'))
@@ -111,50 +116,72 @@ TIniSoubor::TRadek TIniSoubor::Rozeber(const QString& radek)
     const qsizetype rovnitko = t.indexOf(u'=');
     if (rovnitko <= 0)
         return r;
-    r.Klic = t.left(rovnitko).trimmed();
-    if (r.Klic.isEmpty())
+    const QStringView klic = t.left(rovnitko).trimmed();
+    if (klic.isEmpty())
         return r;
+    const QStringView hodnota = t.mid(rovnitko + 1).trimmed();
     r.JeKlic = true;
-    r.Hodnota = t.mid(rovnitko + 1).trimmed();
+    r.NazevZ = od(klic);
+    r.NazevD = qint32(klic.size());
+    r.HodnotaZ = hodnota.isEmpty() ? 0 : od(hodnota);
+    r.HodnotaD = qint32(hodnota.size());
     return r;
+}
+
+void TIniSoubor::Vymaz()
+{
+    m_radky.clear();
+    m_radky.squeeze();
+    m_text.clear();
+    m_text.squeeze();
 }
 
 TIniSoubor::TNacteni TIniSoubor::Nacti(const QString& cesta)
 {
-    m_radky.clear();
+    Vymaz();
     QFile soubor(cesta);
     if (!soubor.exists())
         return TNacteni::Chybi;
     if (!soubor.open(QIODevice::ReadOnly))
         return TNacteni::NelzeCist;
-    const QByteArray data = soubor.readAll();
+    // The size is checked before any byte is read; the read itself is bounded too, in case
+    // the file grows meanwhile or reports no size.
+    if (soubor.size() > MaxVelikostIni)
+        return TNacteni::PrilisVelky;
+    const QByteArray data = soubor.read(MaxVelikostIni + 1);
     if (soubor.error() != QFileDevice::NoError)
         return TNacteni::NelzeCist;
+    if (data.size() > MaxVelikostIni)
+        return TNacteni::PrilisVelky;
     NastavText(DekodujText(data));
     return TNacteni::Nacteno;
 }
 
 void TIniSoubor::NastavText(const QString& text)
 {
-    m_radky.clear();
-    qsizetype zacatek = 0;
+    Vymaz();
     const qsizetype n = text.size();
+    m_text.reserve(n);
+    m_radky.reserve(text.count(u'\n') + text.count(u'\r') + 1);
+    const QStringView v(text);
+    qsizetype zacatek = 0;
     while (zacatek < n) {
         qsizetype i = zacatek;
-        while (i < n && text[i] != u'\r' && text[i] != u'\n')
+        while (i < n && v[i] != u'\r' && v[i] != u'\n')
             ++i;
-        m_radky.append(Rozeber(text.mid(zacatek, i - zacatek)));
-        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        m_radky.append(PridejRadek(v.mid(zacatek, i - zacatek)));
+        if (i < n && v[i] == u'\r' && i + 1 < n && v[i + 1] == u'\n')
             ++i;
         zacatek = i + 1;
     }
+    m_radky.squeeze();
 }
 
 QString TIniSoubor::Text() const
 {
     QString text;
     for (const TRadek& r : m_radky) {
-        text += r.Text;
+        text += TextRadku(r);
         text += QStringLiteral("\r\n");
     }
     return text;
@@ -165,14 +192,14 @@ bool TIniSoubor::Uloz(const QString& cesta, TKodovani kodovani) const
     QStringList radky;
     radky.reserve(m_radky.size());
     for (const TRadek& r : m_radky)
-        radky.append(r.Text);
+        radky.append(TextRadku(r).toString());
     return UlozTextovySoubor(cesta, radky, kodovani);
 }
 
 int TIniSoubor::NajdiSekci(const QString& sekce) const
 {
     for (int i = 0; i < m_radky.size(); ++i)
-        if (m_radky[i].JeSekce && Stejne(m_radky[i].Sekce, sekce))
+        if (m_radky[i].JeSekce && Stejne(Nazev(m_radky[i]), sekce))
             return i;
     return -1;
 }
@@ -192,7 +219,7 @@ int TIniSoubor::NajdiKlic(const QString& sekce, const QString& klic) const
         return -1;
     const int konec = KonecSekce(h);
     for (int i = h + 1; i < konec; ++i)
-        if (m_radky[i].JeKlic && Stejne(m_radky[i].Klic, klic))
+        if (m_radky[i].JeKlic && Stejne(Nazev(m_radky[i]), klic))
             return i;
     return -1;
 }
@@ -211,8 +238,8 @@ QStringList TIniSoubor::Sekce() const
 {
     QStringList jmena;
     for (const TRadek& r : m_radky)
-        if (r.JeSekce && !jmena.contains(r.Sekce, Qt::CaseInsensitive))
-            jmena.append(r.Sekce);
+        if (r.JeSekce && !jmena.contains(Nazev(r), Qt::CaseInsensitive))
+            jmena.append(Nazev(r).toString());
     return jmena;
 }
 
@@ -224,22 +251,22 @@ QStringList TIniSoubor::Klice(const QString& sekce) const
         return jmena;
     const int konec = KonecSekce(h);
     for (int i = h + 1; i < konec; ++i)
-        if (m_radky[i].JeKlic && !jmena.contains(m_radky[i].Klic, Qt::CaseInsensitive))
-            jmena.append(m_radky[i].Klic);
+        if (m_radky[i].JeKlic && !jmena.contains(Nazev(m_radky[i]), Qt::CaseInsensitive))
+            jmena.append(Nazev(m_radky[i]).toString());
     return jmena;
 }
 
 QString TIniSoubor::CtiText(const QString& sekce, const QString& klic, const QString& vychozi) const
 {
     const int i = NajdiKlic(sekce, klic);
-    return i < 0 ? vychozi : m_radky[i].Hodnota;
+    return i < 0 ? vychozi : Hodnota(m_radky[i]).toString();
 }
 
 std::int32_t TIniSoubor::CtiInteger(const QString& sekce, const QString& klic, std::int32_t vychozi) const
 {
     const int i = NajdiKlic(sekce, klic);
     qint64 v = 0;
-    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v) || v < std::numeric_limits<std::int32_t>::min()
+    if (i < 0 || !CeleCislo(Hodnota(m_radky[i]), v) || v < std::numeric_limits<std::int32_t>::min()
         || v > std::numeric_limits<std::int32_t>::max())
         return vychozi;
     return std::int32_t(v);
@@ -249,7 +276,7 @@ std::uint32_t TIniSoubor::CtiCardinal(const QString& sekce, const QString& klic,
 {
     const int i = NajdiKlic(sekce, klic);
     qint64 v = 0;
-    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v) || v < std::numeric_limits<std::int32_t>::min()
+    if (i < 0 || !CeleCislo(Hodnota(m_radky[i]), v) || v < std::numeric_limits<std::int32_t>::min()
         || v > std::numeric_limits<std::uint32_t>::max())
         return vychozi;
     return std::uint32_t(v);
@@ -260,7 +287,7 @@ double TIniSoubor::CtiReal(const QString& sekce, const QString& klic, double vyc
     const int i = NajdiKlic(sekce, klic);
     if (i < 0)
         return vychozi;
-    QString t = m_radky[i].Hodnota;
+    QString t = Hodnota(m_radky[i]).toString();
     if (t.contains(u'.') && t.contains(u','))
         return vychozi;
     t.replace(u',', u'.');
@@ -275,7 +302,7 @@ bool TIniSoubor::CtiBool(const QString& sekce, const QString& klic, bool vychozi
 {
     const int i = NajdiKlic(sekce, klic);
     qint64 v = 0;
-    if (i < 0 || !CeleCislo(m_radky[i].Hodnota, v))
+    if (i < 0 || !CeleCislo(Hodnota(m_radky[i]), v))
         return vychozi;
     return v != 0;
 }
@@ -291,23 +318,24 @@ void TIniSoubor::ZapisText(const QString& sekce, const QString& klic, const QStr
     const int i = NajdiKlic(s, k);
     if (i >= 0) {
         TRadek& r = m_radky[i];
-        if (r.Hodnota == h)
+        if (Hodnota(r) == h)
             return;
         // Keep the line's key and its spacing around "=", replace only the value.
-        const qsizetype rovnitko = r.Text.indexOf(u'=');
-        QString novy = r.Text.left(rovnitko + 1);
-        if (rovnitko + 1 < r.Text.size() && r.Text[rovnitko + 1] == u' ')
+        const QStringView text = TextRadku(r);
+        const qsizetype rovnitko = text.indexOf(u'=');
+        QString novy = text.left(rovnitko + 1).toString();
+        if (rovnitko + 1 < text.size() && text[rovnitko + 1] == u' ')
             novy += u' ';
-        r = Rozeber(novy + h);
+        r = PridejRadek(QString(novy + h));
         return;
     }
 
-    const TRadek radek = Rozeber(k + m_oddelovac + h);
+    const TRadek radek = PridejRadek(QString(k + m_oddelovac + h));
     const int hlavicka = NajdiSekci(s);
     if (hlavicka < 0) {
-        if (!m_radky.isEmpty() && !m_radky.last().Text.trimmed().isEmpty())
-            m_radky.append(Rozeber(QString()));
-        m_radky.append(Rozeber(u'[' + s + u']'));
+        if (!m_radky.isEmpty() && !TextRadku(m_radky.last()).trimmed().isEmpty())
+            m_radky.append(PridejRadek(QStringView()));
+        m_radky.append(PridejRadek(QString(u'[' + s + u']')));
         m_radky.append(radek);
         return;
     }
@@ -315,7 +343,7 @@ void TIniSoubor::ZapisText(const QString& sekce, const QString& klic, const QStr
     int za = hlavicka + 1;
     const int konec = KonecSekce(hlavicka);
     for (int j = hlavicka + 1; j < konec; ++j)
-        if (!m_radky[j].Text.trimmed().isEmpty())
+        if (!TextRadku(m_radky[j]).trimmed().isEmpty())
             za = j + 1;
     m_radky.insert(za, radek);
 }

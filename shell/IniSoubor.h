@@ -11,6 +11,9 @@
 //   are valid UTF-8 are taken as UTF-8. Lines may end in CR LF, LF or CR.
 // - Saving writes every line ended by CR LF in the chosen encoding, atomically: a failed
 //   save leaves the old file as it was.
+// - A file larger than MaxVelikostIni is refused before it is read: a real settings or ".cfg"
+//   file has a few kilobytes, and a huge one would take the program's memory. The content is
+//   held as one text with a small record per line, so its memory stays near the file's size.
 #pragma once
 
 #include <QByteArray>
@@ -34,7 +37,11 @@ public:
         Nacteno,    // the file was read
         Chybi,      // there is no such file; the content is empty
         NelzeCist,  // the file exists but could not be read; the content is empty
+        PrilisVelky,  // the file is larger than MaxVelikostIni and was not read; the content is empty
     };
+
+    // The largest file Nacti reads, in bytes.
+    static constexpr qint64 MaxVelikostIni = 1024 * 1024;
 
     TIniSoubor() = default;
 
@@ -81,20 +88,30 @@ public:
     void SmazKlic(const QString& sekce, const QString& klic);
 
 private:
+    // One line: where it stands in m_text, and where its name (section or key) and value
+    // stand within the line.
     struct TRadek {
-        QString Text;     // the line as it stands in the file
-        QString Sekce;    // for a section header: its name, else empty
-        QString Klic;     // for a key line: the trimmed key, else empty
-        QString Hodnota;  // for a key line: the trimmed value
+        qsizetype Zacatek = 0;
+        qint32 Delka = 0;
+        qint32 NazevZ = 0;
+        qint32 NazevD = 0;
+        qint32 HodnotaZ = 0;
+        qint32 HodnotaD = 0;
         bool JeSekce = false;
         bool JeKlic = false;
     };
 
-    static TRadek Rozeber(const QString& radek);
+    // Appends a line's characters to m_text and gives its record.
+    TRadek PridejRadek(QStringView radek);
+    QStringView TextRadku(const TRadek& r) const { return QStringView(m_text).mid(r.Zacatek, r.Delka); }
+    QStringView Nazev(const TRadek& r) const { return TextRadku(r).mid(r.NazevZ, r.NazevD); }
+    QStringView Hodnota(const TRadek& r) const { return TextRadku(r).mid(r.HodnotaZ, r.HodnotaD); }
+    void Vymaz();
     int NajdiSekci(const QString& sekce) const;                 // index of the header or -1
     int KonecSekce(int hlavicka) const;                         // index after the section's last line
     int NajdiKlic(const QString& sekce, const QString& klic) const;  // index of the key line or -1
 
+    QString m_text;  // the characters of every line; a changed or added line is appended
     QList<TRadek> m_radky;
     QString m_oddelovac = QStringLiteral("=");
 };

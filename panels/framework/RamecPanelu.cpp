@@ -773,6 +773,13 @@ void TFormPanelu::UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktual
         z.Klic(QStringLiteral("Parita Modbus RTU"), ParitaNaText(cfg.UART_Parita));
 }
 
+bool TFormPanelu::NactiSouborCfg(const QString& nazevSouboru, TIniSoubor& ini)
+{
+    if (ini.Nacti(nazevSouboru) != TIniSoubor::TNacteni::Nacteno)
+        return false;
+    return ini.ExistujeSekce(QStringLiteral("Modul")) || ini.ExistujeSekce(QStringLiteral("Komunikační parametry"));
+}
+
 void TFormPanelu::NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg)
 {
     const QString sekce = QStringLiteral("Komunikační parametry");
@@ -838,8 +845,18 @@ void TFormPanelu::Button22Click()
 void TFormPanelu::Button23Click()
 {
     const QString nazev = DialogOtevreniCfg()(this, QString());
-    if (!nazev.isEmpty() && !NactiCFG(nazev))
-        NastavText(QStringLiteral("Chyba při načítání souboru"));
+    if (!nazev.isEmpty()) {
+        // Nothing a loading throws (memory, a panel's own reading) may leave the button: the
+        // configuration is replaced only at the end of a load, so it stays as it was.
+        bool nacteno = false;
+        try {
+            nacteno = NactiCFG(nazev);
+        } catch (...) {
+            nacteno = false;
+        }
+        if (!nacteno)
+            NastavText(QStringLiteral("Chyba při načítání souboru"));
+    }
     VypisZalozkaKonfiguraceModulu();
 }
 

@@ -435,6 +435,11 @@ protected:
     // "Chyba parametru KEY (RANGE)"; ZacniNacitaniCfg starts a load.
     TCfgKlice KliceCfg(const TIniSoubor& ini);
     void ZacniNacitaniCfg() { odmitnutoCfg_ = false; }
+    // Reads a ".cfg" file for NactiCFG. False, and nothing to take from it, when the file cannot
+    // be read, is larger than the INI unit's bound, or has neither "[Modul]" nor
+    // "[Komunikační parametry]" (every file the program writes has both, so anything else is
+    // not one of its configuration files).
+    static bool NactiSouborCfg(const QString& nazevSouboru, TIniSoubor& ini);
     void LogFormy(const QString& text);
     // The tabs go with the base class; their last signals must not reach a form half gone.
     void OdpojZalozky();
@@ -507,7 +512,7 @@ public:
     bool NactiCFG(const QString& nazevSouboru) override
     {
         TIniSoubor ini;
-        if (ini.Nacti(nazevSouboru) != TIniSoubor::TNacteni::Nacteno)
+        if (!NactiSouborCfg(nazevSouboru, ini))
             return false;
         TCfg kopie = Stav->Kopie().Cfg;
         ZacniNacitaniCfg();

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 #include "Panel_FL415_v300.h"
 #include "Panel_FL615_v300.h"
@@ -199,6 +202,63 @@ private slots:
         QCOMPARE(int(c.UART_Rychlost), 6);
         QCOMPARE(form->Edit1->text(), QStringLiteral("1"));
         QCOMPARE(f.Stav(), QStringLiteral("Chyba parametru Adresa (1-254)"));
+    }
+
+    // Files that are not this program's configuration files: refused before anything of them
+    // is taken, the configuration and the form stay as they were.
+    void cfgCiziSoubor_data()
+    {
+        QTest::addColumn<QString>("jmeno");
+        QTest::newRow("50 MB of short lines") << QStringLiteral("velky.cfg");
+        QTest::newRow("random bytes") << QStringLiteral("nahodny.cfg");
+        QTest::newRow("other sections only") << QStringLiteral("jiny.cfg");
+    }
+    void cfgCiziSoubor()
+    {
+        QFETCH(QString, jmeno);
+        const QString cesta = dir.filePath(jmeno);
+        if (!QFile::exists(cesta)) {
+            QFile s(cesta);
+            QVERIFY(s.open(QIODevice::WriteOnly));
+            if (jmeno == QStringLiteral("velky.cfg")) {
+                const QByteArray radky =
+                    QByteArray("[Komunikační parametry]\r\n") + QByteArray("k=v\r\n").repeated(1 << 16);
+                while (s.size() < 50 * 1024 * 1024)
+                    s.write(radky);
+            } else if (jmeno == QStringLiteral("nahodny.cfg")) {
+                QRandomGenerator g(415);
+                QByteArray b(64 * 1024, 0);
+                for (char& c : b)
+                    c = char(g.bounded(256));
+                s.write(b);
+            } else {
+                s.write("[Digitální vstupy]\r\nDIN0 - hodnota pro aktivaci vstupu = 1\r\n[Jiné]\r\nx=1\r\n");
+            }
+        }
+        auto* form = otevri(QStringLiteral("FL615_v300"), QStringLiteral("FL-615  "));
+        form->Edit1->setText(QStringLiteral("9"));
+        for (int n = 0; n < form->AktivniHodnoty.size(); ++n)
+            form->AktivniHodnoty[n]->setCurrentIndex(n == 2 ? 1 : 0);
+        QVERIFY(form->NacteniZalozkaKonfiguraceModulu());
+        const auto pred = form->Stav->Kopie().Cfg;
+        QCOMPARE(int(pred.DIN_Negace), 0x04);
+
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        const long maxPred = r.ru_maxrss;
+        OdpovediDialogu().Otevrit = cesta;
+        form->Button23->click();
+        getrusage(RUSAGE_SELF, &r);
+        QVERIFY2(r.ru_maxrss - maxPred < 8 * 1024, qPrintable(QString::number(r.ru_maxrss - maxPred)));  // kB
+
+        QCOMPARE(f.Stav(), QStringLiteral("Chyba při načítání souboru"));
+        const auto po = form->Stav->Kopie().Cfg;
+        QCOMPARE(int(po.DIN_Negace), 0x04);
+        QCOMPARE(int(po.UART_Adresa), 9);
+        QCOMPARE(int(po.UART_Rychlost), int(pred.UART_Rychlost));
+        QCOMPARE(int(po.UART_Protokol), int(pred.UART_Protokol));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("9"));
+        QCOMPARE(form->AktivniHodnoty[2]->currentIndex(), 1);
     }
 
     void cfgChybySouboru()

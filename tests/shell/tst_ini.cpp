@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "Dekl.h"
@@ -207,6 +208,43 @@ private slots:
         QVERIFY(!ini.ExistujeSekce("A"));
         QDir(m_dir.path()).mkdir("adresar.ini");
         QCOMPARE(ini.Nacti(Cesta("adresar.ini")), TIniSoubor::TNacteni::NelzeCist);
+    }
+
+    // A file over the bound is refused before it is read; one at the bound is read, and its
+    // lines take a small multiple of its size (not one string per name and value).
+    void velikostSouboru()
+    {
+        const QString velky = Cesta("velky.ini");
+        {
+            QFile f(velky);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray radky = QByteArray("k=v\r\n").repeated(4096);
+            f.write("[A]\r\n");
+            while (f.size() <= TIniSoubor::MaxVelikostIni)
+                f.write(radky);
+        }
+        TIniSoubor ini;
+        ini.NastavText("[A]\nx=1\n");
+        QCOMPARE(ini.Nacti(velky), TIniSoubor::TNacteni::PrilisVelky);
+        QVERIFY(!ini.ExistujeSekce("A"));
+
+        // The settings file: not taken, and not overwritten by a save.
+        TData d;
+        InicializaceDat(d);
+        d.VyhledatINI.JednaAdresa = "77";
+        QVERIFY(!NactiINI(d, velky));
+        QCOMPARE(d.VyhledatINI.JednaAdresa, QString("77"));
+        const qint64 puvodni = QFileInfo(velky).size();
+        QVERIFY(!UlozINI(d, velky));
+        QCOMPARE(QFileInfo(velky).size(), puvodni);
+
+        QVERIFY(QFile::resize(velky, TIniSoubor::MaxVelikostIni));
+        const size_t pred = mallinfo2().uordblks;
+        QCOMPARE(ini.Nacti(velky), TIniSoubor::TNacteni::Nacteno);
+        const size_t po = mallinfo2().uordblks;
+        QCOMPARE(ini.CtiText("A", "k"), QString("v"));
+        QVERIFY2(po < pred + 10 * size_t(TIniSoubor::MaxVelikostIni),
+                 qPrintable(QString::number(double(po - pred) / TIniSoubor::MaxVelikostIni)));
     }
 
     // A save that fails half-way leaves the old file as it was.
