@@ -44,6 +44,12 @@ void DigitalInputs::holdClear(bool hold)
     holdClear_ = hold;
 }
 
+bool DigitalInputs::clearHeld() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return holdClear_;
+}
+
 std::uint32_t DigitalInputs::onRegisterRead(std::uint8_t reg)
 {
     const std::uint32_t value = Module::onRegisterRead(reg);

@@ -22,6 +22,7 @@ public:
     void setRunMask(std::uint8_t runMask);
     // While held, a clear request clears nothing and its reply names no counter.
     void holdClear(bool hold);
+    bool clearHeld() const;
 
 protected:
     std::uint32_t onRegisterRead(std::uint8_t reg) override;
