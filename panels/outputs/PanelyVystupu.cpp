@@ -3,6 +3,8 @@
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
+#include "Panel_FL365_v100.h"
+#include "Panel_FL365_v300.h"
 #include "Panel_FL736_v101.h"
 #include "Panel_FL736_v300.h"
 
@@ -11,6 +13,8 @@ void RegistrujPanelyVystupu()
     Panel_FL357_v300::Registruj();
     Panel_FL361_v100::Registruj();
     Panel_FL361_v300::Registruj();
+    Panel_FL365_v100::Registruj();
+    Panel_FL365_v300::Registruj();
     Panel_FL736_v101::Registruj();
     Panel_FL736_v300::Registruj();
 }
