@@ -2,12 +2,15 @@
 
 #include "panel_helper.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
+#include "Panely.h"
 #include "Txxx090.h"
 
 TSimPanel::~TSimPanel()
@@ -171,4 +174,42 @@ QByteArray CfgTamAZpet(TFormPanelu* p, const QString& adresar, const QByteArray&
     p->Button24->click();
     QFile v(vystup);
     return v.open(QIODevice::ReadOnly) ? v.readAll() : QByteArray();
+}
+
+namespace {
+QString& puvodniAdresar()
+{
+    static QString a;
+    return a;
+}
+} // namespace
+
+void ZacatekTestuPanelu(const QString& pracovniAdresar)
+{
+    puvodniAdresar() = QDir::currentPath();
+    QDir::setCurrent(pracovniAdresar);
+    NastavZobrazeniZpravy([](QWidget*, const QString&) {});
+    KratkePauzy();
+    PresmerujDialogy();
+    RegistrujVsechnyPanely();
+}
+
+void KonecTestuPanelu()
+{
+    NastavLokalniNastaveni(std::nullopt);
+    NastavZobrazeniZpravy({});
+    if (!puvodniAdresar().isEmpty())
+        QDir::setCurrent(puvodniAdresar());
+}
+
+qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku)
+{
+    sim.Panel->PageControl1->setCurrentIndex(2);
+    const std::size_t pred = sim.Zadosti().size();
+    if (!QTest::qWaitFor([&] { return sim.Zadosti().size() >= pred + pozadavku; }, 5000))
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    sim.Okno->OknoZavrit(QStringLiteral("test"));
+    return t.elapsed();
 }

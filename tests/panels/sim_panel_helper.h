@@ -63,3 +63,11 @@ private:
 // and gives back the bytes saved.
 void NactiCfgObsah(TFormPanelu* p, const QString& adresar, const QByteArray& obsah);
 QByteArray CfgTamAZpet(TFormPanelu* p, const QString& adresar, const QByteArray& obsah);
+
+// Set-up of a panel test program: the working directory, no message boxes, short pauses,
+// answered file dialogs, every panel registered; KonecTestuPanelu undoes the global parts.
+void ZacatekTestuPanelu(const QString& pracovniAdresar);
+void KonecTestuPanelu();
+// Shows the panel's live-values tab, waits until `pozadavku` more requests went out, closes
+// the panel from the main window and gives the milliseconds the close took (-1: no requests).
+qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku);

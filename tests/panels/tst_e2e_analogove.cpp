@@ -38,7 +38,6 @@ class TestE2eAnalogove : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{52};
 
     analogove::TFormAnalog* otevri(const std::string& typ, const std::string& verze, std::size_t pozadavku)
@@ -53,12 +52,7 @@ class TestE2eAnalogove : public QObject {
 private slots:
     void initTestCase()
     {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
+        ZacatekTestuPanelu(adresar.path());
         NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
     void cleanup()
@@ -66,12 +60,7 @@ private slots:
         sim.Zavri();
         OdpovediDialogu() = {};
     }
-    void cleanupTestCase()
-    {
-        NastavLokalniNastaveni(std::nullopt);
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     // The conversion of typed set values, per model, format, range and protocol.
     void prevod_data()

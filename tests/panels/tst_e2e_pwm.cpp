@@ -33,7 +33,6 @@ class TestE2ePwm : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{54};
 
     pwm::TFormPwm* otevri(const std::string& verze = "3.00")
@@ -48,12 +47,7 @@ class TestE2ePwm : public QObject {
 private slots:
     void initTestCase()
     {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
+        ZacatekTestuPanelu(adresar.path());
         NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
     void cleanup()
@@ -61,12 +55,7 @@ private slots:
         sim.Zavri();
         OdpovediDialogu() = {};
     }
-    void cleanupTestCase()
-    {
-        NastavLokalniNastaveni(std::nullopt);
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     void kodovani_data()
     {
@@ -280,14 +269,9 @@ private slots:
 
     void zavreniBehemZiveKarty()
     {
-        auto* p = otevri();
-        QVERIFY(p);
-        p->PageControl1->setCurrentIndex(2);
-        QTRY_VERIFY(sim.Zadosti().size() > 10);
-        QElapsedTimer t;
-        t.start();
-        sim.Okno->OknoZavrit(QStringLiteral("test"));
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(otevri());
+        const qint64 ms = ZavriBehemZiveKarty(sim, 10);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
     }
 };
 

@@ -28,7 +28,6 @@ class TestE2eRele : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{53};
 
     rele::TFormRele* otevri(const std::string& verze = "3.00")
@@ -43,23 +42,14 @@ class TestE2eRele : public QObject {
 private slots:
     void initTestCase()
     {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
+        ZacatekTestuPanelu(adresar.path());
     }
     void cleanup()
     {
         sim.Zavri();
         OdpovediDialogu() = {};
     }
-    void cleanupTestCase()
-    {
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     void cteniAZapisCasu()
     {
@@ -234,14 +224,9 @@ private slots:
 
     void zavreniBehemZiveKarty()
     {
-        auto* p = otevri();
-        QVERIFY(p);
-        p->PageControl1->setCurrentIndex(2);
-        QTRY_VERIFY(sim.Zadosti().size() > 8);
-        QElapsedTimer t;
-        t.start();
-        sim.Okno->OknoZavrit(QStringLiteral("test"));
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(otevri());
+        const qint64 ms = ZavriBehemZiveKarty(sim, 8);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
     }
 };
 
