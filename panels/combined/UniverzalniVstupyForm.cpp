@@ -115,6 +115,9 @@ TFormUniverzalni::TFormUniverzalni(QWidget* parent, const TVarianta& varianta)
     VytvorKonfiguraci();
     VytvorOkamzite();
     Label6->setText(v_.Model + QStringLiteral("   v.3.00"));
+    // Until the module names them, FL-406 values show with three decimals.
+    if (v_.Odporovy)
+        Stav->Uprav([](TModul& m) { m.Aktual.AIN_DM.fill(3); });
     VytvorFormu();
 }
 

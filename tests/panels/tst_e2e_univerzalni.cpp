@@ -11,15 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Hlavni.h"
 #include "Mrizka.h"
 #include "Panely.h"
-#include "PtyCarrier.h"
-#include "SimBus.h"
-#include "Txxx090.h"
 #include "UniverzalniVstupy.h"
 #include "models/SimUniversalInputs.h"
 #include "panel_helper.h"
+#include "sim_panel_helper.h"
 
 using namespace univerzalni;
 
@@ -32,14 +29,6 @@ struct Zadost {
     std::array<std::uint8_t, 5> data;
 };
 
-bool poSobe(const QStringList& texty, const QStringList& hledane)
-{
-    int i = 0;
-    for (const QString& t : texty)
-        if (i < hledane.size() && t == hledane[i])
-            ++i;
-    return i == hledane.size();
-}
 } // namespace
 
 class TestE2eUniverzalni : public QObject {
@@ -47,55 +36,26 @@ class TestE2eUniverzalni : public QObject {
 
     QTemporaryDir adresar;
     QString puvodniAdresar;
-    std::unique_ptr<flsim::Bus> sbernice;
-    flsim::Module* zakladni = nullptr;
+    TSimPanel sim{CisloCOM};
     flsim::UniversalInputs* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    std::unique_ptr<TForm1> okno;
-    QStringList texty;
 
     void novyModul(const std::string& typ, const std::string& verze = "3.00")
     {
-        linka.reset();
-        sbernice = std::make_unique<flsim::Bus>();
-        zakladni = &sbernice->add(Adresa, typ, verze);
-        modul = dynamic_cast<flsim::UniversalInputs*>(zakladni);
-        linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
-        if (linka->isOpen())
-            qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
+        sim.NovyModul(Adresa, typ, verze);
+        modul = dynamic_cast<flsim::UniversalInputs*>(sim.Modul);
     }
     // Opens the interface as the search does, lists the module and opens its panel.
     TFormDat* otevri()
     {
-        okno = std::make_unique<TForm1>();
-        okno->show();
-        TNalezeneFL& nf = okno->Dat.NalezeneFL;
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        THandle h = 0;
-        if (Txxx090_Init(0, &h, &par) != 0 || Txxx090_SetConfig(0, h, 9600, 250, 0) != 0)
+        if (!sim.OtevriOkno())
             return nullptr;
-        nf.Rozhrani = 0;
-        nf.HNDL = h;
-        nf.Otevreno = true;
-        nf.Pocet = 1;
-        nf.TabFL[0] = TFL{Adresa, QString::fromStdString(zakladni->type()), QString::fromStdString(zakladni->version())};
-        nf.Zmena = true;
-        okno->Timer1Timer();
-        texty.clear();
-        okno->findChild<QLabel*>(QStringLiteral("Panel1"))
-            ->findChild<QTableWidget*>(QStringLiteral("StringGrid1"))
-            ->setCurrentCell(0, 0);
-        okno->OtevritModul();
-        if (auto* p = dynamic_cast<TFormPanelu*>(okno->AktualniPanel))
-            connect(p, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        return okno->AktualniPanel;
+        sim.OtevriPanel();
+        return sim.Okno->AktualniPanel;
     }
     bool hotovo(const QString& zacatek) const
     {
-        const int i = texty.lastIndexOf(zacatek);
-        return i >= 0 && texty.mid(i).contains(QStringLiteral("OK"));
+        const int i = sim.Texty.lastIndexOf(zacatek);
+        return i >= 0 && sim.Texty.mid(i).contains(QStringLiteral("OK"));
     }
     // Opens the panel of the module and waits for the first read and its live cycle.
     TFormUniverzalni* otevriANacti()
@@ -106,18 +66,17 @@ class TestE2eUniverzalni : public QObject {
         [&] { QTRY_VERIFY_WITH_TIMEOUT(hotovo(QStringLiteral("Načítání konfigurace ...")), 10000); }();
         if (QTest::currentTestFailed())
             return nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(texty.count(QStringLiteral("OK")) >= 2, 5000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(sim.Texty.count(QStringLiteral("OK")) >= 2, 5000); }();
         QTest::qWait(30);
-        sbernice->clearLog();
-        texty.clear();
+        sim.Sbernice().clearLog();
+        sim.Texty.clear();
         return p;
     }
     std::vector<Zadost> zadosti() const
     {
         std::vector<Zadost> z;
-        for (const auto& e : sbernice->log())
-            z.push_back({e.request.command, e.request.subCode,
-                         {e.request.data[0], e.request.data[1], e.request.data[2], e.request.data[3], e.request.data[4]}});
+        for (const auto& [prikaz, subkod, d] : sim.Zadosti())
+            z.push_back({prikaz, subkod, {d.at(0), d.at(1), d.at(2), d.at(3), d.at(4)}});
         return z;
     }
     // Requests of a configuration phase: memory-area commands only.
@@ -141,9 +100,9 @@ class TestE2eUniverzalni : public QObject {
     void cekejTicho()
     {
         const auto ticho = [this] {
-            const std::size_t pred = sbernice->logSize();
+            const std::size_t pred = sim.Sbernice().logSize();
             QTest::qWait(150);
-            return sbernice->logSize() == pred;
+            return sim.Sbernice().logSize() == pred;
         };
         QTRY_VERIFY_WITH_TIMEOUT(ticho(), 10000);
     }
@@ -158,15 +117,7 @@ private slots:
         PresmerujDialogy();
         RegistrujVsechnyPanely();
     }
-    void cleanup()
-    {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-        linka.reset();
-        sbernice.reset();
-    }
+    void cleanup() { sim.Zavri(); }
     void cleanupTestCase()
     {
         NastavZobrazeniZpravy({});
@@ -282,7 +233,7 @@ private slots:
         QVERIFY(m.Cfg == m.AktualCfg);
 
         // Write it back with the terminal compensation 0.25 (stored as 2) and Q -1.0.
-        QTRY_VERIFY_WITH_TIMEOUT(texty.count(QStringLiteral("OK")) >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Texty.count(QStringLiteral("OK")) >= 2, 5000);
         QTest::qWait(30);
         p->Stav->Uprav([](TModul& mm) {
             mm.Cfg.IT_KompSV[0] = 0.25;
@@ -290,13 +241,13 @@ private slots:
             mm.Cfg.AIN_Pocet = 1;
         });
         const int restartu = modul->restartCount();
-        sbernice->clearLog();
-        texty.clear();
+        sim.Sbernice().clearLog();
+        sim.Texty.clear();
         p->Stav->StavZapisuKonfigurace = 0;
         p->Stav->fZapisKonfigurace = true;
         QTRY_VERIFY_WITH_TIMEOUT(hotovo(QStringLiteral("Zápis konfigurace ...")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(hotovo(QStringLiteral("Načítání konfigurace ...")), 10000);
-        QVERIFY(poSobe(texty, {QStringLiteral("Zápis konfigurace ..."), QStringLiteral("Restart modulu ..."),
+        QVERIFY(sim.TextyPoSobe({QStringLiteral("Zápis konfigurace ..."), QStringLiteral("Restart modulu ..."),
                                QStringLiteral("Restartováno"), QStringLiteral("Načítání konfigurace ...")}));
         QCOMPARE(modul->restartCount(), restartu + 1);
         const auto z = pametove();
@@ -344,7 +295,7 @@ private slots:
         // Reads 1-36 answer, the 37th (area 1, address 52) does not.
         modul->failRequests(37, 1);
         p->Button1Click();
-        QTRY_VERIFY_WITH_TIMEOUT(texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1, 10000);
         QTRY_VERIFY(!p->Stav->fNacteniKonfigurace);
         const TModul po = p->Stav->Kopie();
         QVERIFY(po.Cfg == pred.Cfg);
@@ -363,14 +314,14 @@ private slots:
         p->Stav->Uprav([](TModul& m) { m.Cfg.AIN[1].KonstantaK = 2.0; });
         const int restartu = modul->restartCount();
         p->Stav->fZapisKonfigurace = true;
-        QTRY_VERIFY_WITH_TIMEOUT(texty.contains(QStringLiteral("Chyba zápisu dat do paměti")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Texty.contains(QStringLiteral("Chyba zápisu dat do paměti")), 10000);
         QTRY_VERIFY(!p->Stav->fZapisKonfigurace);
         cekejTicho();
         QCOMPARE(modul->restartCount(), restartu);
         const auto z = pametove();
         QCOMPARE(std::count_if(z.begin(), z.end(), [](const Zadost& x) { return x.prikaz == 101 && x.subkod == 24; }),
                  3L);
-        QVERIFY(!texty.contains(QStringLiteral("Restart modulu ...")));
+        QVERIFY(!sim.Texty.contains(QStringLiteral("Restart modulu ...")));
     }
 
     // A request failing while an area is open: one closing request follows, the first error
@@ -383,7 +334,7 @@ private slots:
         // Area 1: 7 requests and 4 reads; area 5 opens with request 12, its first write is 13.
         modul->failRequests(13, 1);
         p->Stav->fZapisKonfigurace = true;
-        QTRY_VERIFY_WITH_TIMEOUT(texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1, 10000);
         QTRY_VERIFY(!p->Stav->fZapisKonfigurace);
         cekejTicho();
         const auto z = pametove();
@@ -394,8 +345,8 @@ private slots:
         QCOMPARE(z[13].subkod, 22);
         QCOMPARE(z[13].data[1], std::uint8_t(5));
         QVERIFY(!modul->openArea());
-        QVERIFY(texty.last().startsWith(QStringLiteral("Chyba komunikace - ")));
-        sbernice->clearLog();
+        QVERIFY(sim.Texty.last().startsWith(QStringLiteral("Chyba komunikace - ")));
+        sim.Sbernice().clearLog();
         p->Stav->fZapisKonfigurace = true;
         QTRY_VERIFY_WITH_TIMEOUT(hotovo(QStringLiteral("Restart modulu ...")), 10000);
         QCOMPARE(pametove().front().data[1], std::uint8_t(1));
@@ -436,13 +387,13 @@ private slots:
         QCOMPARE(TextBunky(p->StringGrid8, 1, 2), QStringLiteral("0 - výstupní tranzistor rozepnut"));
 
         // DOUT_R 5 and "DOUT1 write 1" writes 7.
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         p->findChild<QPushButton*>(QStringLiteral("Button12"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!zapisy(64).empty(), 5000);
         QCOMPARE(zapisy(64).front().data[1], std::uint8_t(7));
         QTRY_COMPARE_WITH_TIMEOUT(int(modul->outputs()), 7, 5000);
         // A preset of counter 0 to 300 sends 0, 44, 1, 0, 0.
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         auto* g7 = p->findChild<QTableWidget*>(QStringLiteral("StringGrid7"));
         NastavBunku(g7, 0, 1, QStringLiteral("300"));
         p->findChild<QPushButton*>(QStringLiteral("Button26"))->click();
@@ -503,13 +454,12 @@ private slots:
         const auto z = zapisy(64);
         for (int i = 0; i < rada.size(); ++i)
             QCOMPARE(int(z[std::size_t(i)].data[1]), rada[i]);
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         QTest::qWait(200);
         QVERIFY(zapisy(64).empty());
         // A new panel of the same unit starts with the test off and the button at Start.
-        okno->close();
-        okno.reset();
-        sbernice->clearLog();
+        sim.Zavri();
+        sim.Sbernice().clearLog();
         auto* q = otevriANacti();
         QVERIFY(q);
         QVERIFY(!q->Stav->fBezici1);

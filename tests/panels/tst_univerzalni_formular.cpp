@@ -16,6 +16,7 @@
 #include "Panel_FL605_v300.h"
 #include "Panel_FL606_v300.h"
 #include "panel_helper.h"
+#include "sim_panel_helper.h"
 
 using namespace univerzalni;
 
@@ -36,14 +37,6 @@ class TestUniverzalniFormular : public QObject {
             p->Stav->Uprav([&](TModul& m) { m.Aktual.Typ = model; });
         }
         return p;
-    }
-    QString soubor(const QString& jmeno, const QByteArray& obsah)
-    {
-        const QString cesta = dir.filePath(jmeno);
-        QFile s(cesta);
-        s.open(QIODevice::WriteOnly);
-        s.write(obsah);
-        return cesta;
     }
     static QByteArray obsah(const QString& cesta)
     {
@@ -111,6 +104,10 @@ private slots:
         QVERIFY(m.Cfg == m.AktualCfg);
         QCOMPARE(p->Edit28->text(), QString::number(pocet));
         QCOMPARE(p->Vstupy.size(), pocet);
+        const QString nula = p->Varianta().Odporovy ? QStringLiteral("0") + LokalniNastaveni().decimalPoint() +
+                                                          QStringLiteral("000")
+                                                    : QStringLiteral("0");
+        QCOMPARE(TextBunky(p->StringGrid2, 1, pocet), nula);
         p->Stav->Uprav([](TModul& mm) { mm.AktualCfg.UART_Adresa = 44; mm.Cfg.UART_Adresa = 44; });
         p->Button22Click();
         m = p->Stav->Kopie();
@@ -448,13 +445,11 @@ private slots:
             m.Cfg.AIN[0].Rozsah = 9;
             m.Cfg.AIN[1].KonstantaK = 3.0;
         });
-        const QString bezVystupu = soubor(QStringLiteral("a.cfg"), Cp1250(QStringLiteral(
+        NactiCfgObsah(p, dir.path(), Cp1250(QStringLiteral(
             "[Modul]\r\nTyp = FL-208\r\n\r\n[Komunikační parametry]\r\nAdresa = 4\r\n\r\n"
             "[Analogové vstupy]\r\nAIN0 - rozsah = 260\r\nAIN1 - rozsah = abc\r\nAIN2 - rozsah = 15\r\n\r\n"
             "[Uživatelský přepočet]\r\nAIN1 - konstanta K = abc\r\nAIN2 - konstanta K = 1.5\r\n\r\n"
             "[Digitální vstupy]\r\nDIN1 - hodnota aktivovaného vstupu = 5\r\n")));
-        OdpovediDialogu().Otevrit = bezVystupu;
-        p->Button23Click();
         auto m = p->Stav->Kopie();
         QCOMPARE(int(m.Cfg.UART_Adresa), 4);
         QCOMPARE(int(m.Cfg.DOUT_Negace), 0);
