@@ -142,14 +142,9 @@ Cteni ctiPresne(int fd, Byte* kam, std::size_t n, Hodiny::time_point konec, std:
     return Cteni::OK;
 }
 
-Cardinal ctiStatus(Cteni c, std::size_t precteno)
-{
-    // A connection that closed part-way through a read returned fewer bytes than asked for;
-    // a timeout, an error or a close before any byte fail the read.
-    if (c == Cteni::Zavreno && precteno > 0)
-        return KMTCP_Neuplne;
-    return KMTCP_Read;
-}
+// How many read timeouts one attempt's reads may take together: each read has its own
+// timeout, and this bounds a peer that keeps sending headers that are not ours.
+constexpr int CteniNaPokus = 4;
 
 Word be16(const Byte* b) { return static_cast<Word>((b[0] << 8) | b[1]); }
 
@@ -228,9 +223,12 @@ void TKlientMTCP_ThreadTCP::Execute()
         }
         log(3, P + " - write - konec");
 
-        // Every read of this cycle shares one deadline, so a peer that keeps sending
-        // headers that are not ours cannot hold the caller beyond the read timeout.
-        const auto konec = poMs(CFG.LAN.ReadTimeout);
+        // Each read has the read timeout of its own; all reads of the attempt together end
+        // within CteniNaPokus read timeouts, so a peer that keeps sending headers that are
+        // not ours cannot hold the caller for ever. A read that times out, fails or meets a
+        // connection closed by the peer (also part-way through) is a failed read.
+        const auto konecPokusu = poMs(CteniNaPokus * std::max(CFG.LAN.ReadTimeout, 0));
+        const auto konecCteni = [&] { return std::min(poMs(CFG.LAN.ReadTimeout), konecPokusu); };
         const Word T = be16(M.Dotaz.data());
         for (;;) {
             const auto stopky = Hodiny::now();
@@ -240,11 +238,11 @@ void TKlientMTCP_ThreadTCP::Execute()
             log(3, P + " - read H - start");
             Byte hlavicka[6];
             std::size_t precteno = 0;
-            Cteni c = ctiPresne(fd, hlavicka, 6, konec, precteno);
+            Cteni c = ctiPresne(fd, hlavicka, 6, konecCteni(), precteno);
             if (c != Cteni::OK) {
                 doba();
-                s = ctiStatus(c, precteno);
-                log(0, P + (s == KMTCP_Neuplne ? " - read H - TIMEOUT" : " - read H - EXCEPTION"));
+                s = KMTCP_Read;
+                log(0, P + " - read H - EXCEPTION");
                 return;
             }
             if (loguje(3))
@@ -256,11 +254,11 @@ void TKlientMTCP_ThreadTCP::Execute()
             }
             log(3, P + " - read D - start");
             Byte data[256];
-            c = ctiPresne(fd, data, L, konec, precteno);
+            c = ctiPresne(fd, data, L, konecCteni(), precteno);
             doba();
             if (c != Cteni::OK) {
-                s = ctiStatus(c, precteno);
-                log(0, P + (s == KMTCP_Neuplne ? " - read D - TIMEOUT" : " - read D - EXCEPTION"));
+                s = KMTCP_Read;
+                log(0, P + " - read D - EXCEPTION");
                 return;
             }
             std::memcpy(odpoved.data(), hlavicka, 6);

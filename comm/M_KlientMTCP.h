@@ -36,7 +36,7 @@ enum KlientMTCP_Status : Cardinal {
     KMTCP_Preruseno = 3,      // the cycle stopped on termination before an outcome
     KMTCP_Connect = 4,        // connecting failed
     KMTCP_Write = 5,          // writing failed
-    KMTCP_Neuplne = 6,        // the connection closed before a read was complete
+    KMTCP_Neuplne = 6,        // a read returned fewer bytes than asked (reads here complete or fail)
     KMTCP_Read = 7,           // a read failed (read timeout included)
     KMTCP_Vyjimka = 8,        // exception response; ErrCode holds its code
     KMTCP_Predvolba = 88,     // refused before any attempt, or no attempt made

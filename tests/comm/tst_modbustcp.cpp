@@ -57,8 +57,12 @@ Bytes ramecModulu(const Bytes& pozadavek)
 class SkriptServer {
 public:
     struct Akce {
+        Akce() = default;
+        Akce(Bytes o) : odpoved(std::move(o)) {}
         Bytes odpoved;          // sent at once
         bool zaplava = false;   // then keeps sending headers that are not ours
+        std::vector<std::pair<int, Bytes>> pozdeji;  // then each part after its pause in ms
+        bool zavrit = false;    // then closes the connection
     };
     using Skript = std::function<Akce(const Bytes& pozadavek)>;
 
@@ -131,6 +135,12 @@ private:
                         const Akce a = skript_(poz);
                         if (!a.odpoved.empty())
                             ::send(fds[i].fd, a.odpoved.data(), a.odpoved.size(), MSG_NOSIGNAL);
+                        for (const auto& [pauza, cast] : a.pozdeji) {
+                            std::this_thread::sleep_for(milliseconds(pauza));
+                            ::send(fds[i].fd, cast.data(), cast.size(), MSG_NOSIGNAL);
+                        }
+                        if (a.zavrit)
+                            zavrit.push_back(fds[i].fd);
                         k.zaplava = a.zaplava;
                     }
                 }
@@ -244,6 +254,9 @@ private slots:
     void nikdoNeposloucha();
     void tichyServer();
     void zaplavaSpatnymiHlavickami();
+    void spojeniZavrenoUprostred_data();
+    void spojeniZavrenoUprostred();
+    void timeoutKazdehoCteni();
     void opakovaniKlienta();
     void prectiModulOdmitne();
     void logKlienta();
@@ -484,7 +497,7 @@ void TstModbusTcp::tichyServer()
 }
 
 // A peer that answers with an endless stream of headers that are not ours cannot hold the
-// caller past the read timeout of each attempt.
+// caller past the bound of each attempt (four read timeouts).
 void TstModbusTcp::zaplavaSpatnymiHlavickami()
 {
     SkriptServer server([](const Bytes&) {
@@ -499,7 +512,60 @@ void TstModbusTcp::zaplavaSpatnymiHlavickami()
     const auto start = steady_clock::now();
     QCOMPARE(o.send(buf, statusR), 713u);
     const auto doba = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    QVERIFY2(doba < 2 * timeout + 1500, qPrintable(QString::number(doba)));
+    QCOMPARE(o.zaznam().MBTCP.ED.Status, Cardinal(KMTCP_Read));
+    QVERIFY2(doba >= 2 * 4 * timeout && doba < 2 * 4 * timeout + 1500, qPrintable(QString::number(doba)));
+}
+
+// A gateway that closes the connection part-way through its reply fails the read: the
+// interface reports its own error at once, not an empty address after the timeout.
+void TstModbusTcp::spojeniZavrenoUprostred_data()
+{
+    QTest::addColumn<int>("bajtu");
+    QTest::newRow("after 3 header bytes") << 3;
+    QTest::newRow("after part of the data") << 10;
+    QTest::newRow("right after the request") << 0;
+}
+
+void TstModbusTcp::spojeniZavrenoUprostred()
+{
+    QFETCH(int, bajtu);
+    SkriptServer server([=](const Bytes& p) {
+        SkriptServer::Akce a;
+        const Bytes cela = odpoved45(p, ramecModulu(p));
+        a.odpoved.assign(cela.begin(), cela.begin() + bajtu);
+        a.zavrit = true;
+        return a;
+    });
+    const int timeout = 3000;
+    Otevreni o(server.port(), timeout);
+    TBuffer buf{};
+    Cardinal statusR = 9;
+    const auto start = steady_clock::now();
+    QCOMPARE(o.send(buf, statusR), 713u);
+    const auto doba = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    QCOMPARE(o.zaznam().MBTCP.ED.Status, Cardinal(KMTCP_Read));
+    QCOMPARE(statusR, 0u);
+    QCOMPARE(server.spojeni(), 2);
+    QVERIFY2(doba < timeout, qPrintable(QString::number(doba)));
+}
+
+// Each read has its own timeout: a header after 200 ms and the data 200 ms after it pass a
+// 300 ms read timeout.
+void TstModbusTcp::timeoutKazdehoCteni()
+{
+    SkriptServer server([](const Bytes& p) {
+        SkriptServer::Akce a;
+        const Bytes cela = odpoved45(p, ramecModulu(p));
+        a.pozdeji = {{200, Bytes(cela.begin(), cela.begin() + 6)}, {200, Bytes(cela.begin() + 6, cela.end())}};
+        return a;
+    });
+    Otevreni o(server.port(), 300);
+    TBuffer buf{};
+    Cardinal statusR = 9;
+    QCOMPARE(o.send(buf, statusR), 0u);
+    QCOMPARE(statusR, 0u);
+    QCOMPARE(buf[0], Byte(0x11));
+    QCOMPARE(server.spojeni(), 1);
 }
 
 void TstModbusTcp::opakovaniKlienta()
