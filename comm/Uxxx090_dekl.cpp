@@ -4,7 +4,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -41,9 +43,31 @@ const TFormaty& Formaty()
 
 } // namespace
 
+std::int64_t LokalniCasMs()
+{
+    // The offset found for one minute holds for all of it. Threads that race here compute
+    // the same values; each atomic is read and written whole.
+    static std::atomic<std::int64_t> minutaPosunu{std::numeric_limits<std::int64_t>::min()};
+    static std::atomic<std::int64_t> posunMs{0};
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const std::int64_t utcMs = std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+    const std::int64_t minuta = utcMs >= 0 ? utcMs / 60'000 : (utcMs - 59'999) / 60'000;
+    if (minutaPosunu.load(std::memory_order_acquire) != minuta) {
+        tzset();  // a changed time zone is seen from the next minute on
+        const time_t t = ts.tv_sec;
+        tm mistni{};
+        localtime_r(&t, &mistni);
+        posunMs.store(std::int64_t(mistni.tm_gmtoff) * 1000, std::memory_order_relaxed);
+        minutaPosunu.store(minuta, std::memory_order_release);
+    }
+    return utcMs + posunMs.load(std::memory_order_relaxed);
+}
+
 Cardinal CasMs()
 {
-    return static_cast<Cardinal>(QTime::currentTime().msecsSinceStartOfDay());
+    const std::int64_t ms = LokalniCasMs() % MsZaDen;
+    return static_cast<Cardinal>(ms < 0 ? ms + MsZaDen : ms);
 }
 
 Cardinal UplynuloMs(Cardinal start, Cardinal now)
@@ -116,6 +140,24 @@ const char* TextChyby(Cardinal kod, Cardinal baze, std::span<const char* const> 
 
 // ---- Diagnostics -------------------------------------------------------------------------
 
+const std::string& TTextCasu::str() const
+{
+    if (!m_nastaveno || m_hotovo)
+        return m_text;
+    const std::int64_t den = m_ms >= 0 ? m_ms / MsZaDen : (m_ms - MsZaDen + 1) / MsZaDen;
+    const int msDne = static_cast<int>(m_ms - den * MsZaDen);
+    const TFormaty& f = Formaty();
+    if (m_druh == TDruh::Datum) {
+        m_text = f.locale.toString(QDate(1970, 1, 1).addDays(den), f.datum).toStdString();
+    } else {
+        const int ms = msDne % 1000;
+        m_text = f.locale.toString(QTime::fromMSecsSinceStartOfDay(msDne), f.cas).toStdString() + '.'
+                 + char('0' + ms / 100) + char('0' + ms / 10 % 10) + char('0' + ms % 10);
+    }
+    m_hotovo = true;
+    return m_text;
+}
+
 void TDiagnostika::Zacatek(const Byte* pozadavek)
 {
     ZacatekMono = MonoHodiny::now();
@@ -123,13 +165,12 @@ void TDiagnostika::Zacatek(const Byte* pozadavek)
     ++Diag_CelkemSend;
     ++Diag_SendSek1;
 
-    const QDateTime ted = QDateTime::currentDateTime();
-    const TFormaty& f = Formaty();
-    const int ms = ted.time().msec();
-    Diag_AktualniZ.Datum = f.locale.toString(ted.date(), f.datum).toStdString();
-    Diag_AktualniZ.Cas = f.locale.toString(ted.time(), f.cas).toStdString() + '.'
-                         + char('0' + ms / 100) + char('0' + ms / 10 % 10) + char('0' + ms % 10);
-    Diag_AktualniZ.Znacka = static_cast<Cardinal>(ted.time().msecsSinceStartOfDay());
+    // One stamp for date, time and Znacka; the texts are made when they are read.
+    const std::int64_t ted = LokalniCasMs();
+    Diag_AktualniZ.Datum.Nastav(ted);
+    Diag_AktualniZ.Cas.Nastav(ted);
+    const std::int64_t msDne = ted % MsZaDen;
+    Diag_AktualniZ.Znacka = static_cast<Cardinal>(msDne < 0 ? msDne + MsZaDen : msDne);
     if (pozadavek)
         std::memcpy(Diag_AktualniZ.Vyslano.data(), pozadavek, 8);
 }
@@ -154,12 +195,9 @@ void TDiagnostika::Konec(Cardinal status, Cardinal statusR, Cardinal opak, Cardi
                          ? 0.0
                          : static_cast<double>(Diag_CelkemChyb) / Diag_CelkemSend * 100.0;
 
-    std::move_backward(Diag_PosledniZ.begin(), Diag_PosledniZ.end() - 1, Diag_PosledniZ.end());
-    Diag_PosledniZ[0] = z;
-    if (status != 0) {
-        std::move_backward(Diag_ChyboveZ.begin(), Diag_ChyboveZ.end() - 1, Diag_ChyboveZ.end());
-        Diag_ChyboveZ[0] = z;
-    }
+    Diag_PosledniZ.Pridej(z);
+    if (status != 0)
+        Diag_ChyboveZ.Pridej(z);
 }
 
 std::string DatumCasText()

@@ -28,11 +28,48 @@ using TPole16 = std::array<Byte, 16>;
 constexpr std::size_t DelkaBufferu = 1024;
 using TBuffer = std::array<Byte, DelkaBufferu>;
 
+// Local wall-clock time as milliseconds since 1970-01-01 00:00 local time. Cheap enough for
+// every transaction: the realtime clock plus the local offset, which is looked up again only
+// when a new minute begins (offsets change at whole minutes), so a transaction does not make
+// the C library consult the time-zone data.
+std::int64_t LokalniCasMs();
+
+// A date or time text of a transaction's start. It keeps the stamp and is formatted only
+// when it is first read, so a transaction costs no text formatting.
+class TTextCasu {
+public:
+    enum class TDruh : std::uint8_t {
+        Datum,  // locale short date
+        Cas,    // locale long time + "." + 3-digit milliseconds
+    };
+    explicit TTextCasu(TDruh druh) : m_druh(druh) {}
+    // The stamp (LokalniCasMs) the text is made of.
+    void Nastav(std::int64_t lokalniMs)
+    {
+        m_ms = lokalniMs;
+        m_nastaveno = true;
+        m_hotovo = false;
+    }
+    // The text; empty while no stamp was set.
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }
+    std::size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+    char operator[](std::size_t i) const { return str()[i]; }
+
+private:
+    std::int64_t m_ms = 0;
+    TDruh m_druh;
+    bool m_nastaveno = false;
+    mutable bool m_hotovo = false;
+    mutable std::string m_text;
+};
+
 // Record of one transaction, kept by every transport for inspection.
 struct TZprava {
     Cardinal Index = 0;
-    std::string Datum;   // locale short date of the start
-    std::string Cas;     // locale long time of the start + "." + 3-digit milliseconds
+    TTextCasu Datum{TTextCasu::TDruh::Datum};  // locale short date of the start
+    TTextCasu Cas{TTextCasu::TDruh::Cas};      // locale long time of the start + "." + milliseconds
     Cardinal StatusP = 0;
     Cardinal StatusR = 0;
     Cardinal Znacka = 0;   // CasMs at the start
@@ -77,6 +114,25 @@ const char* TextChyby(Cardinal kod, Cardinal baze, std::span<const char* const> 
 
 // ---- Diagnostics -------------------------------------------------------------------------
 
+// The last N transaction records, newest first (entry 0). They are kept in a ring, so that
+// adding one moves none of the others.
+template <std::size_t N>
+class TKruhZprav {
+public:
+    static constexpr std::size_t size() { return N; }
+    const TZprava& operator[](std::size_t i) const { return m_z[(m_nejnovejsi + i) % N]; }
+    // Puts z in front; the oldest record is dropped.
+    void Pridej(const TZprava& z)
+    {
+        m_nejnovejsi = (m_nejnovejsi + N - 1) % N;
+        m_z[m_nejnovejsi] = z;
+    }
+
+private:
+    std::array<TZprava, N> m_z{};
+    std::size_t m_nejnovejsi = 0;
+};
+
 // The diagnostics every transport keeps of its transactions. A transport's Send calls
 // Zacatek before its own work and Konec after it.
 struct TDiagnostika {
@@ -88,8 +144,8 @@ struct TDiagnostika {
     Cardinal Diag_CelkemChyb = 0;   // transactions that ended with a nonzero status
     double Diag_Chybovost = 0.0;    // Diag_CelkemChyb / Diag_CelkemSend x 100
     TZprava Diag_AktualniZ;         // the current (last) transaction
-    std::array<TZprava, PocetZaznamu> Diag_PosledniZ{};  // the last 200, newest first
-    std::array<TZprava, PocetZaznamu> Diag_ChyboveZ{};   // the last 200 failed, newest first
+    TKruhZprav<PocetZaznamu> Diag_PosledniZ;  // the last 200, newest first
+    TKruhZprav<PocetZaznamu> Diag_ChyboveZ;   // the last 200 failed, newest first
 
     // Monotonic start of the current transaction, for the durations the transport reports.
     MonoCas ZacatekMono{};
