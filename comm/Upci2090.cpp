@@ -355,9 +355,13 @@ Cardinal Pci2090_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal*
     const Cardinal limit = static_cast<Cardinal>(
         static_cast<std::uint64_t>(Rezerva(d.Baud) + d.Timeout) * ((d.Opakovani & 15) + 1) * 11 / 10);
 
+    // Without register memory (a re-opening failed) the card is not touched; the outputs
+    // are filled as on every other failure, so that no caller reads an earlier success.
     if (d.Baze == 0) {
-        ++diag.Diag_CelkemChyb;
-        diag.Diag_Chybovost = static_cast<double>(diag.Diag_CelkemChyb) / diag.Diag_CelkemSend * 100.0;
+        std::memset(buffer, 0, 16);
+        diag.Konec(ChybaKarty, 0, 0, 0, 0, buffer);
+        *statusR = 0;
+        *status = ChybaKarty;
         return ChybaKarty;
     }
 

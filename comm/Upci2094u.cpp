@@ -48,6 +48,10 @@ constexpr Cardinal RegInfoStart = 200;
 
 constexpr Cardinal OpenMultiUspech = 0x40000;
 
+// Registers are 4 bytes apart. The window BAR11 reports must hold the highest register
+// used (the information block's start register); a smaller one is refused before any access.
+constexpr Cardinal NejmensiRozsah = 4 * RegInfoStart + 1;
+
 TData* Zaznam(THandle handle)
 {
     return RegistrZaznamu<TData>().Najdi(handle);
@@ -63,13 +67,21 @@ Cardinal Rezerva(Cardinal baud)
     return Rezervy[IndexRychlosti(baud)];
 }
 
-// Register access through the driver, at a given base address.
+// Register access through the driver, at a given base address and within the window the
+// driver reported: an access past it is not made (a read gives 0xFF, as a bus without a
+// device does).
 struct Registry {
     const TData& d;
     std::uintptr_t baze;
+    Cardinal rozsah;
 
-    void zapis(Cardinal reg, Byte v) const { d.KX741_MemWrite(baze, 4 * reg, v); }
-    Byte cti(Cardinal reg) const { return d.KX741_MemRead(baze, 4 * reg); }
+    bool vOkne(Cardinal reg) const { return std::uint64_t{4} * reg < rozsah; }
+    void zapis(Cardinal reg, Byte v) const
+    {
+        if (vOkne(reg))
+            d.KX741_MemWrite(baze, 4 * reg, v);
+    }
+    Byte cti(Cardinal reg) const { return vOkne(reg) ? d.KX741_MemRead(baze, 4 * reg) : Byte{0xFF}; }
 };
 
 Cardinal NactiKnihovnu(TData& d)
@@ -118,7 +130,7 @@ Cardinal Otevri(TData& d)
         const Cardinal otevreni = d.KX741_OpenMulti(i, 0);
         if (otevreni != 0 && otevreni != OpenMultiUspech)
             return ChybaKnihovny;
-        if (d.KX741_BAR11_BaseAdr(i, &baze, &rozsah) != 0 || baze == 0) {
+        if (d.KX741_BAR11_BaseAdr(i, &baze, &rozsah) != 0 || baze == 0 || rozsah < NejmensiRozsah) {
             d.KX741_Close(i);
             return ChybaKnihovny;
         }
@@ -139,7 +151,7 @@ Cardinal Otevri(TData& d)
         return VybranaKartaNenalezena;
 
     // Prepare the port: the port answers by clearing its command register.
-    const Registry r{d, baze};
+    const Registry r{d, baze, rozsah};
     const Cardinal p = 16 * d.Par_UART;
     r.zapis(p + PrPovoleni, 1);
     r.zapis(p + PrPrikaz, 0xFE);
@@ -232,7 +244,7 @@ Cardinal Pci2094u_Send(THandle handle, const Byte* ramec, Byte* buffer, Cardinal
     Cardinal doba = 0;
 
     if (d.Baze != 0 && d.Otevreno == 1) {
-        const Registry r{d, d.Baze};
+        const Registry r{d, d.Baze, d.Rozsah};
         const Cardinal p = 16 * d.Par_UART;
 
         // The request.

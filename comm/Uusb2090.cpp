@@ -207,7 +207,8 @@ Cardinal Vymena(TData& d, Byte prikaz, Cardinal cislo, const Byte* data, std::si
     Cardinal precteno = 0;
     if (d.FT_Read(Zarizeni(d), odpoved.data(), chci, &precteno) != 0)
         return ChybaRead;
-    if (precteno < chci || precteno < 16 || precteno > odpoved.size())
+    // A count above what was asked for is refused (never parsed from bytes not received).
+    if (precteno != chci || precteno < 16)
         return ChybaRead;
 
     // Header: start bytes, one value 0-15 per byte, checksum, the message number sent.

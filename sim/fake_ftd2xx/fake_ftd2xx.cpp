@@ -356,6 +356,8 @@ FAKE_EXPORT u32 FT_Read(void* h, void* buffer, u32 count, u32* got)
         out[i] = d->rx[i].second;
     d->rx.erase(d->rx.begin(), d->rx.begin() + static_cast<long>(n));
     *got = static_cast<u32>(n);
+    if (n > 0 && shot("read_over"))
+        *got = count + 16;   // more than was asked for, let alone delivered
     return kOk;
 }
 
@@ -481,6 +483,7 @@ FAKE_EXPORT void fake_ftd2xx_set_bus(FakeBusFn bus, void* ctx)
 //   "fail:<D2XX function name>"  the call returns an I/O error
 //   "ident_silent"   an identification query gets no answer
 //   "lost"           a bus-transaction frame gets no answer
+//   "read_over"      a read that delivers bytes reports 16 more than were asked for
 // and, for the answers to bus-transaction frames:
 //   "corrupt"        the payload checksum is wrong
 //   "wrong_msgno"    the answer carries another message number

@@ -46,6 +46,8 @@ struct Card {
     int opens = 0, closes = 0;
     u8 info[1024] = {};
     unsigned infoPtr = 0;
+    u32 range = kRange;     // the register window BAR11 reports
+    int outside = 0;        // accesses at or past the reported window
     u8 infoReg[8] = {};
     Port ports[4];
     // Card faults, see fake_kx741_card_fault.
@@ -261,7 +263,7 @@ FAKE_EXPORT u32 KX741_BAR11_BaseAdr(u32 i, std::uintptr_t* base, u32* range)
     if (failing("KX741_BAR11_BaseAdr") || !c || !c->open || !base || !range)
         return 1;
     *base = c->base;
-    *range = kRange;
+    *range = c->range;
     return 0;
 }
 
@@ -271,7 +273,9 @@ FAKE_EXPORT void KX741_MemWrite(std::uintptr_t base, u32 offset, u8 data)
     if (st().log.size() < 200000)
         st().log.push_back({true, offset, data});
     Card* c = byBase(base);
-    if (!c || offset % 4 != 0 || offset >= kRange)
+    if (c && offset >= c->range)
+        ++c->outside;
+    if (!c || offset % 4 != 0 || offset >= c->range)
         return;
     const unsigned r = offset / 4;
     if (r < 64) {
@@ -289,7 +293,9 @@ FAKE_EXPORT u8 KX741_MemRead(std::uintptr_t base, u32 offset)
     if (st().log.size() < 200000)
         st().log.push_back({false, offset, 0});
     Card* c = byBase(base);
-    if (!c || offset % 4 != 0 || offset >= kRange)
+    if (c && offset >= c->range)
+        ++c->outside;
+    if (!c || offset % 4 != 0 || offset >= c->range)
         return 0xFF;
     const unsigned r = offset / 4;
     if (r < 64)
@@ -351,6 +357,7 @@ FAKE_EXPORT void fake_kx741_fault(const char* name, int value)
 //   "hang_prepare"   1: a port never clears its command register when it is prepared
 //   "late_ms"        a port finishes a transaction that many ms after it was started
 //   "status"         header byte 0 of the result (-1: the real outcome)
+//   "range"          the register window in bytes that KX741_BAR11_BaseAdr reports
 FAKE_EXPORT void fake_kx741_card_fault(int n, const char* name, int value)
 {
     std::lock_guard lock(st().mutex);
@@ -368,9 +375,12 @@ FAKE_EXPORT void fake_kx741_card_fault(int n, const char* name, int value)
         c->lateMs = value;
     else if (w == "status")
         c->status = value;
+    else if (w == "range")
+        c->range = static_cast<u32>(value);
 }
 
-// "opens", "closes" (counts), "open" (1 while open), "prepared<p>" (1 when port p was
+// "opens", "closes" (counts), "open" (1 while open), "outside" (register accesses at or
+// past the reported window), "prepared<p>" (1 when port p was
 // prepared), "transactions<p>" (transactions started on port p).
 FAKE_EXPORT int fake_kx741_stat(const char* what, int n)
 {
@@ -385,6 +395,8 @@ FAKE_EXPORT int fake_kx741_stat(const char* what, int n)
         return c->closes;
     if (w == "open")
         return c->open ? 1 : 0;
+    if (w == "outside")
+        return c->outside;
     for (int p = 0; p < 4; ++p) {
         if (w == "prepared" + std::to_string(p))
             return c->ports[p].prepared ? 1 : 0;

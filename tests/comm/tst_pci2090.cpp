@@ -319,6 +319,19 @@ private slots:
         QCOMPARE(zaznam(h)->Diag.Diag_CelkemChyb, 1u);
         QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 524u);
         QCOMPARE(zaznam(h)->Diag.Diag_CelkemChyb, 2u);
+        // Its outputs say so too: nothing of an earlier success is left in them.
+        TBuffer ramec{};
+        ramec[0] = 5;
+        ramec[1] = 200;
+        buf.fill(0xEE);
+        statusR = 0x11;
+        Cardinal status = 0;
+        QCOMPARE(Txxx090_Send(6, h, ramec.data(), buf.data(), &statusR, &status), 524u);
+        QCOMPARE(status, 524u);
+        QCOMPARE(statusR, 0u);
+        QVERIFY(std::all_of(buf.begin(), buf.begin() + 16, [](auto b) { return b == 0; }));
+        QCOMPARE(zaznam(h)->Diag.Diag_PosledniZ[0].StatusP, 524u);
+        QCOMPARE(zaznam(h)->Diag.Diag_ChyboveZ[0].Index, 2u);
     }
 
     void nastaveniATexty()

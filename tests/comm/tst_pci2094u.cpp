@@ -220,6 +220,34 @@ private slots:
             QCOMPARE(stat("open", 0), 0);   // nothing is left open
     }
 
+    // The register window BAR11 reports must hold every register the transport uses (up
+    // to the information block at byte 800); a smaller one is refused before any access.
+    void oknoRegistru_data()
+    {
+        QTest::addColumn<int>("rozsah");
+        QTest::addColumn<Cardinal>("kod");
+        QTest::newRow("256 bytes") << 256 << 614u;
+        QTest::newRow("800 bytes") << 800 << 614u;
+        QTest::newRow("801 bytes") << 801 << 0u;
+    }
+    void oknoRegistru()
+    {
+        QFETCH(int, rozsah);
+        QFETCH(Cardinal, kod);
+        add(1025, 0, 0);
+        cardFault(0, "range", rozsah);
+        QCOMPARE(otevri(3), kod);
+        if (kod == 0) {
+            TBuffer buf{};
+            Cardinal statusR = 0;
+            QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 0u);
+        } else {
+            QCOMPARE(h, THandle(0));
+            QCOMPARE(stat("open", 0), 0);
+        }
+        QCOMPARE(stat("outside", 0), 0);
+    }
+
     // No library: 617; one without KX741_BAR05_BaseAdr (never called, still required): 614.
     void knihovna()
     {

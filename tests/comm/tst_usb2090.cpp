@@ -268,6 +268,24 @@ private slots:
         std::this_thread::sleep_for(std::chrono::milliseconds(250));   // let the late answer land
     }
 
+    // A read that reports more bytes than were asked for is refused, not parsed from bytes
+    // that never came: the identification before the transaction is refused that way, the
+    // converter cannot be found again, and nothing of a reply is taken.
+    void cteniHlasiVic()
+    {
+        QCOMPARE(otevri(0, 0, 100), 0u);
+        TBuffer buf{};
+        Cardinal statusR = 0;
+        QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 0u);
+        fault("read_over", -1);
+        buf.fill(0xEE);
+        QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 314u);
+        QCOMPARE(statusR, 0u);
+        QVERIFY(std::all_of(buf.begin(), buf.begin() + 16, [](auto b) { return b == 0; }));
+        fault("read_over", 0);
+        QCOMPARE(posli({5, 200, 0, 0, 0, 0, 0, 0}, buf, statusR), 0u);
+    }
+
     // A converter that does not identify itself before a transaction is closed, found and
     // opened again; unplugged, the transaction fails with 314 until it is back.
     void znovuotevreni()
