@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, only when missing), configures and builds.
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# FL_TARGETS (blank-separated target names) builds only those targets; unset builds all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev)
+# qt6-translations-l10n: Qt's own dialogs and buttons in Czech.
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,4 +22,6 @@ fi
 build=${1:-build}
 shift || true
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build" -j"$(nproc)"
+targets=()
+for t in ${FL_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -139,6 +141,19 @@ void ZobrazZpravu(QWidget* rodic, const QString& text)
     }
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, rodic);
     box.exec();
+}
+
+bool NactiPrekladQt()
+{
+    static QTranslator preklad;
+    static const bool nacteno = [] {
+        const QLocale cestina(QLocale::Czech, QLocale::CzechRepublic);
+        const QString slozka = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        return (preklad.load(cestina, QStringLiteral("qt"), QStringLiteral("_"), slozka)
+                || preklad.load(cestina, QStringLiteral("qtbase"), QStringLiteral("_"), slozka))
+               && QCoreApplication::installTranslator(&preklad);
+    }();
+    return nacteno;
 }
 
 void NastavTmavyVzhled()

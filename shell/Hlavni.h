@@ -24,6 +24,9 @@ void ZobrazZpravu(QWidget* rodic, const QString& text);
 
 // The dark Fusion look of the whole program; set once at start.
 void NastavTmavyVzhled();
+// Installs Qt's Czech catalogue, so that Qt's own dialogs and buttons speak Czech as the
+// program does; false when the catalogue is not installed (Debian qt6-translations-l10n).
+bool NactiPrekladQt();
 
 // Asks the desktop to open a file with its default application (the help file).
 void SpustSoubor(const QString& soubor, const QString& parametry, const QString& adresar, int zobrazeni);

@@ -7,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    NactiPrekladQt();
     NastavTmavyVzhled();
     QApplication::setApplicationName(QStringLiteral("Q_Ferrolink"));
     RegistrujVsechnyPanely();

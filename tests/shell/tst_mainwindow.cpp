@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -107,6 +109,7 @@ private slots:
     void exitWritesSettings();
     void exitWithUnwritableSettings();
     void startAndExitLogLines();
+    void czechQtDialogs();
     void cleanupTestCase();
 
 private:
@@ -136,6 +139,16 @@ void TstMainWindow::init()
 {
     Zpravy().clear();
     otevirac.adresy.clear();
+}
+
+// Qt's own dialogs and buttons speak Czech with the program.
+void TstMainWindow::czechQtDialogs()
+{
+    if (!NactiPrekladQt())
+        QSKIP("Qt's Czech catalogue (qt6-translations-l10n) is not installed");
+    QDialogButtonBox tlacitka(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QCOMPARE(tlacitka.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Zrušit"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
 }
 
 void TstMainWindow::cleanupTestCase()
