@@ -347,11 +347,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(Button2, &QPushButton::clicked, this, [this] { OtevritModul(); });
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { OtevritModul(); });
 
-    // Client area 977 x 593 under the menu; the width is fixed, the height may grow.
+    // Client area at least 977 x 593 under the menu; the width is fixed, the height may grow.
+    // The window starts taller, so that every tab of a panel with eight channels (inputs,
+    // counters and their buttons) shows whole; larger panels scroll.
     const int menu = menuBar()->sizeHint().height();
     setFixedWidth(977);
     setMinimumHeight(593 + menu);
-    resize(977, 593 + menu);
+    resize(977, VyskaKlientaNaStartu + menu);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -34,6 +34,9 @@ void SpustSoubor(const QString& soubor, const QString& parametry, const QString&
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // Height of the client area under the menu when the window starts.
+    static constexpr int VyskaKlientaNaStartu = 680;
+
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 

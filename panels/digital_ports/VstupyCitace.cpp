@@ -105,9 +105,12 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
     for (int n = 0; n < pocet; ++n)
         din << QStringLiteral("DIN%1").arg(n);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
-    StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 290);
-    StringGrid2->setFixedWidth(344);
+    // The columns fit the longest text they can show.
+    SirkaSloupce(StringGrid2, 0, din, 50);
+    QStringList stavy{QStringLiteral("Stav vstupu")};
+    for (const QString& stav : {QStringLiteral("0 - vstupní napětí "), QStringLiteral("1 - vstupní napětí ")})
+        stavy << stav + v_.Uroven0 << stav + v_.Uroven1;
+    SirkaSloupce(StringGrid2, 1, stavy);
     vv->addWidget(StringGrid2);
     radek->addWidget(vstupy, 0);
 

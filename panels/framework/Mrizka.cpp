@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <algorithm>
 
 QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu)
 {
@@ -39,6 +42,30 @@ void NastavPocetRadku(QTableWidget* m, int radku)
             }
             m->setItem(r, s, it);
         }
+}
+
+int OkrajBunky(const QTableWidget* m)
+{
+    // The view's text margin on each side, the grid line and a little air.
+    const int okraj = m->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m) + 1;
+    return 2 * okraj + 6;
+}
+
+void SirkaSloupce(QTableWidget* m, int sloupec, const QStringList& texty, int nejmene)
+{
+    QFont tucne = m->font();
+    tucne.setBold(true);
+    const QFontMetrics normalni(m->font());
+    const QFontMetrics tucnych(tucne);
+    int sirka = nejmene;
+    for (const QString& t : texty)
+        sirka = std::max({sirka, normalni.horizontalAdvance(t) + OkrajBunky(m),
+                          tucnych.horizontalAdvance(t) + OkrajBunky(m)});
+    m->setColumnWidth(sloupec, sirka);
+    int celkem = 2 * m->frameWidth();
+    for (int s = 0; s < m->columnCount(); ++s)
+        celkem += m->columnWidth(s);
+    m->setFixedWidth(celkem);
 }
 
 void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text)

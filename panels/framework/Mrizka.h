@@ -16,6 +16,11 @@ void NastavPopisy(QTableWidget* m, const QStringList& sloupce, const QStringList
 // Gives the grid `radku` rows, each cell with an item (new cells as VytvorMrizku makes them),
 // and the height that shows them all.
 void NastavPocetRadku(QTableWidget* m, int radku);
+// Makes a column wide enough for the longest of the texts it can show (in the grid's font,
+// bold or not), never narrower than `nejmene`, and gives the grid the width of its columns.
+void SirkaSloupce(QTableWidget* m, int sloupec, const QStringList& texty, int nejmene = 0);
+// Room a cell needs beside its text.
+int OkrajBunky(const QTableWidget* m);
 // Lets the user type into the cells of one column (rows 1 and below).
 void PovolEditaci(QTableWidget* m, int sloupec);
 // Cells of the grid draw their text wrapped at word boundaries and at the line breaks it
