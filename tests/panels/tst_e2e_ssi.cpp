@@ -24,21 +24,11 @@
 #include "VystupyForm.h"
 #include "models/SimSsi.h"
 #include "panel_helper.h"
+#include "sim_panel_helper.h"
 
 namespace {
 constexpr Byte Adresa = 12;
 constexpr unsigned CisloCOM = 56;
-
-using Zadost = std::tuple<int, int, std::vector<std::uint8_t>>;  // command, sub-code, data bytes
-
-bool obsahujePoSobe(const QStringList& texty, const QStringList& hledane)
-{
-    int i = 0;
-    for (const QString& t : texty)
-        if (i < hledane.size() && t == hledane[i])
-            ++i;
-    return i == hledane.size();
-}
 
 std::array<std::uint8_t, 4> bajtySingle(float f)
 {
@@ -53,87 +43,18 @@ class TestE2eSsi : public QObject {
 
     QTemporaryDir adresar;
     QString puvodniAdresar;
-    std::unique_ptr<flsim::Bus> sbernice;
+    TSimPanel e{CisloCOM};
     flsim::SsiModule* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    std::unique_ptr<TForm1> okno;
-    QStringList texty;
 
     flsim::SsiModule* novyModul(const std::string& typ)
     {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-        linka.reset();
-        sbernice = std::make_unique<flsim::Bus>();
-        modul = dynamic_cast<flsim::SsiModule*>(&sbernice->add(Adresa, typ, "3.00"));
-        linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
-        if (linka->isOpen())
-            qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
+        modul = dynamic_cast<flsim::SsiModule*>(&e.NovyModul(Adresa, typ, "3.00"));
         return modul;
-    }
-    ssi::TFormSSI* otevri()
-    {
-        okno = std::make_unique<TForm1>();
-        okno->show();
-        TNalezeneFL& nf = okno->Dat.NalezeneFL;
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        THandle h = 0;
-        if (Txxx090_Init(0, &h, &par) != 0 || Txxx090_SetConfig(0, h, 9600, 250, 0) != 0)
-            return nullptr;
-        nf.Rozhrani = 0;
-        nf.HNDL = h;
-        nf.Otevreno = true;
-        nf.Pocet = 1;
-        nf.TabFL[0] = TFL{Adresa, QString::fromStdString(modul->type()), QString::fromStdString(modul->version())};
-        nf.Zmena = true;
-        okno->Timer1Timer();
-        texty.clear();
-        auto* seznam = okno->findChild<QLabel*>(QStringLiteral("Panel1"))->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        seznam->setCurrentCell(0, 0);
-        okno->OtevritModul();
-        auto* p = dynamic_cast<ssi::TFormSSI*>(okno->AktualniPanel);
-        if (p)
-            connect(p, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        return p;
     }
     // Opens the panel, waits for its read and its live cycle, forgets what they did.
     ssi::TFormSSI* otevriAZtis(int zadostiCyklu)
     {
-        auto* p = otevri();
-        if (!p)
-            return nullptr;
-        [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(obsahujePoSobe(texty, {QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK"),
-                                                            QStringLiteral("OK")}),
-                                     8000);
-        }();
-        if (QTest::currentTestFailed() || !sbernice->waitForLog(std::size_t(zadostiCyklu), 5000))
-            return nullptr;
-        QTest::qWait(30);
-        sbernice->clearLog();
-        texty.clear();
-        return p;
-    }
-    std::vector<Zadost> zadosti() const
-    {
-        std::vector<Zadost> z;
-        for (const auto& e : sbernice->log())
-            z.emplace_back(e.request.command, e.request.subCode,
-                           std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
-        return z;
-    }
-    // The parameters written (command 103), in order.
-    std::vector<std::pair<int, int>> zapsane() const
-    {
-        std::vector<std::pair<int, int>> z;
-        for (const auto& [p, k, d] : zadosti())
-            if (p == 103)
-                z.emplace_back(d[1], d[3]);
-        return z;
+        return e.OtevriOkno() ? dynamic_cast<ssi::TFormSSI*>(e.OtevriAZtis(std::size_t(zadostiCyklu))) : nullptr;
     }
     std::array<std::uint8_t, 4> parametry(std::uint8_t prvni) const
     {
@@ -153,17 +74,10 @@ private slots:
         PresmerujDialogy();
         RegistrujVsechnyPanely();
     }
-    void cleanup()
-    {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-    }
+    void cleanup() { e.Zavri(); }
     void cleanupTestCase()
     {
-        linka.reset();
-        sbernice.reset();
+        e.Zavri();
         NastavZobrazeniZpravy({});
         NastavLokalniNastaveni(std::nullopt);
         QDir::setCurrent(puvodniAdresar);
@@ -269,19 +183,19 @@ private slots:
         const int restartu = modul->restartCount();
         p->Button2->click();
         if (zamrzly) {
-            QTRY_VERIFY_WITH_TIMEOUT(texty.contains(QStringLiteral("Chyba zápisu dat do paměti")), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(e.Texty.contains(QStringLiteral("Chyba zápisu dat do paměti")), 8000);
             QTest::qWait(100);
             QVERIFY(!p->Stav->fZapisKonfigurace);
             QCOMPARE(modul->restartCount(), restartu);
             std::vector<int> cisla;
-            for (auto [par, v] : zapsane())
+            for (auto [par, v] : e.ZapsaneParametry())
                 cisla.push_back(par);
             QCOMPARE(cisla, (std::vector<int>{63, 62, 59, 60, 57, 58, 128, 129, 130}));
             QCOMPARE(int(modul->parameter(131)), 1000 & 0xFF);   // untouched factory value
             modul->freezeParameter(std::uint8_t(zamrzly), false);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(obsahujePoSobe(texty, {QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
+        QTRY_VERIFY_WITH_TIMEOUT(e.TextyPoSobe({QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
                                                         QStringLiteral("Restart modulu ..."), QStringLiteral("OK")}),
                                  8000);
         QCOMPARE(modul->restartCount(), restartu + 1);
@@ -289,7 +203,7 @@ private slots:
         QCOMPARE(parametry(144), (std::array<std::uint8_t, 4>{0xCD, 0xCC, 0xCC, 0x3D}));
         QCOMPARE(parametry(148), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
         std::vector<int> cisla;
-        for (auto [par, v] : zapsane())
+        for (auto [par, v] : e.ZapsaneParametry())
             cisla.push_back(par);
         std::vector<int> ocekavane{63, 62, 59, 60, 57, 58, 128, 129, 130};
         const auto single = [&](int prvni) {
@@ -403,12 +317,12 @@ private slots:
         modul->setTimeout(false);
         QTRY_COMPARE_WITH_TIMEOUT(TextBunky(p->StringGrid2, 2, 1), QStringLiteral("-123,45"), 5000);
         // Clearing the flags: 255 to register 79; the copy waits for the next cycle.
-        sbernice->clearLog();
+        e.Sbernice().clearLog();
         p->Button9->click();
-        QTRY_VERIFY_WITH_TIMEOUT(texty.contains(QStringLiteral("Smazáno")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.Texty.contains(QStringLiteral("Smazáno")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(TextBunky(p->PriznakySSI, 0, 0), QStringLiteral("P2, P6"), 5000);
-        const auto z = zadosti();
-        QVERIFY(std::count(z.begin(), z.end(), Zadost{1, 79, {0, 255, 0, 0, 0}}) == 1);
+        const auto z = e.Zadosti();
+        QVERIFY(std::count(z.begin(), z.end(), TZadost{1, 79, {0, 255, 0, 0, 0}}) == 1);
         // An output written by hand: DOUT1 to 1, read back through register 65.
         p->findChild<QPushButton*>(QStringLiteral("Button8"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(TextBunky(p->Vystupy_()->Widgety().Stavy, 1, 2),
@@ -428,7 +342,7 @@ private slots:
         QVERIFY(!p->findChild<QPushButton*>(QStringLiteral("Button5"))->isEnabled());
         const auto zapisy = [this] {
             std::vector<int> v;
-            for (const auto& [pr, k, d] : zadosti())
+            for (const auto& [pr, k, d] : e.Zadosti())
                 if (pr == 1 && k == 64)
                     v.push_back(d[1]);
             return v;
