@@ -10,6 +10,7 @@ const ssi::TVarianta& Varianta()
         v.Popis.Modely = {{QStringLiteral("FL-342  "), QStringLiteral("FL-342")}};
         v.Popis.JinyModel = QStringLiteral("FL-344");
         v.Popis.CteniInit = false;
+        v.Popis.LogTlacitkaSmazat = false;
         v.Vstupu = 2;
         v.Rodina = QStringLiteral("Moduly pro zpracování signálů dvou SSI senzorů");
         v.PopisModulu = [](const QString& typ) {

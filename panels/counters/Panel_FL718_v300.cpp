@@ -10,6 +10,7 @@ const ssi::TVarianta& Varianta()
         v.Popis.Modely = {{QStringLiteral("FL-718  "), QStringLiteral("FL-718")}};
         v.Popis.JinyModel = QStringLiteral("FL-719");
         v.Popis.CteniInit = false;
+        v.Popis.LogTlacitkaSmazat = false;
         v.Vstupu = 1;
         v.Komparator = true;
         v.Rodina = QStringLiteral("Moduly pro monitorování signálu SSI senzoru");

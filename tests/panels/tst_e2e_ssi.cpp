@@ -330,6 +330,24 @@ private slots:
         QCOMPARE(modul->registerValue(64), 2u);
     }
 
+    // The status register's "Smazat" clears it and, on these panels, writes no log line.
+    void smazaniStatusu()
+    {
+        QVERIFY(novyModul("FL-342"));
+        QFile::remove(QStringLiteral("Q_fl.log"));
+        QVERIFY(e.OtevriOkno(LogVse));
+        auto* p = dynamic_cast<ssi::TFormSSI*>(e.OtevriAZtis(33));
+        QVERIFY(p);
+        p->Button4->click();
+        QTRY_VERIFY_WITH_TIMEOUT(e.Texty.contains(QStringLiteral("Smazáno")), 5000);
+        QCOMPARE(e.Kolikrat(TZadost{101, 0, {0, 0, 0, 0, 0}}), 1L);
+        QFile f(QStringLiteral("Q_fl.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(f.readAll());
+        QVERIFY(log.contains(QLatin1String("FL342 - Thread - Start mazani Status reg")));
+        QVERIFY(!log.contains(QLatin1String("Tl. Okamzite hodnoty")));
+    }
+
     // The walking one writes 1, 2, 1 ... only while the live tab shows.
     void beziciJednicka()
     {
