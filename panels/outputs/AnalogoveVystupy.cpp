@@ -181,39 +181,37 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
                   QStringLiteral("Analogový výstup AOUT0"), QStringLiteral("Analogový výstup AOUT1")});
     StringGrid1->setColumnWidth(1, 420);
 
-    // Configuration: one row per channel.
-    auto* skupina = new QGroupBox(QStringLiteral("Analogové výstupy"), TabSheet2);
-    auto* g = new QGridLayout(skupina);
-    g->addWidget(new QLabel(QStringLiteral("Rozsah"), skupina), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Formát"), skupina), 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Init [") + jednotka + QLatin1Char(']'), skupina), 0, 3);
-    auto* platnostPopisek = new QLabel(QStringLiteral("Platnost [s] (1-254)"), skupina);
-    platnostPopisek->setObjectName(QStringLiteral("Label17"));
-    g->addWidget(platnostPopisek, 0, 4, 1, 2);
+    // Configuration: one group per channel, its fields one under another.
+    auto* sloupec = new QVBoxLayout;
     QStringList rozsahy;
     for (int r = 0; r < (v_.Proud ? 2 : 4); ++r)
         rozsahy << TextRozsahu(v_, r);
     for (int n = 0; n < 2; ++n) {
-        g->addWidget(new QLabel(QStringLiteral("AOUT%1").arg(n), skupina), n + 1, 0);
+        auto* skupina = new QGroupBox(QStringLiteral("Analogový výstup AOUT%1").arg(n), TabSheet2);
+        auto* g = new QGridLayout(skupina);
+        g->addWidget(new QLabel(QStringLiteral("Rozsah"), skupina), 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("Formát"), skupina), 1, 0);
+        g->addWidget(new QLabel(QStringLiteral("Init [") + jednotka + QLatin1Char(']'), skupina), 2, 0);
         Rozsahy[n] = new QComboBox(skupina);
         Rozsahy[n]->setObjectName(QStringLiteral("ComboBox%1").arg(4 + n));
         Rozsahy[n]->addItems(rozsahy);
-        g->addWidget(Rozsahy[n], n + 1, 1);
+        g->addWidget(Rozsahy[n], 0, 1, 1, 2);
         Formaty[n] = new QComboBox(skupina);
         Formaty[n]->setObjectName(QStringLiteral("ComboBox%1").arg(6 + n));
         Formaty[n]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        g->addWidget(Formaty[n], n + 1, 2);
+        g->addWidget(Formaty[n], 1, 1, 1, 2);
         Inity[n] = new QLineEdit(skupina);
         Inity[n]->setObjectName(QStringLiteral("Edit%1").arg(4 + n));
         Inity[n]->setMaximumWidth(80);
-        g->addWidget(Inity[n], n + 1, 3);
-        Platnosti[n] = new QCheckBox(skupina);
+        g->addWidget(Inity[n], 2, 1);
+        Platnosti[n] = new QCheckBox(QStringLiteral("Platnost [s] (1-254)"), skupina);
         Platnosti[n]->setObjectName(QStringLiteral("CheckBox%1").arg(1 + n));
-        g->addWidget(Platnosti[n], n + 1, 4);
+        g->addWidget(Platnosti[n], 3, 0);
         DobyPlatnosti[n] = new QLineEdit(skupina);
         DobyPlatnosti[n]->setObjectName(QStringLiteral("Edit%1").arg(6 + n));
         DobyPlatnosti[n]->setMaximumWidth(60);
-        g->addWidget(DobyPlatnosti[n], n + 1, 5);
+        g->addWidget(DobyPlatnosti[n], 3, 1);
+        g->setColumnStretch(2, 1);
         connect(Platnosti[n], &QCheckBox::toggled, this, [this, n](bool b) { DobyPlatnosti[n]->setEnabled(b); });
         if (v_.FormatyPodleRozsahu)
             connect(Rozsahy[n], &QComboBox::currentIndexChanged, this, [this, n](int r) {
@@ -225,19 +223,18 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
             Platnosti[n]->hide();
             DobyPlatnosti[n]->hide();
         }
+        sloupec->addWidget(skupina);
     }
-    if (v_.PlatnostSkryta)
-        platnostPopisek->hide();
-    Label13 = new QLabel(skupina);
+    Label13 = new QLabel(TabSheet2);
     Label13->setObjectName(QStringLiteral("Label13"));
     Label13->setWordWrap(true);
-    Label14 = new QLabel(skupina);
+    Label14 = new QLabel(TabSheet2);
     Label14->setObjectName(QStringLiteral("Label14"));
     Label14->setWordWrap(true);
-    g->addWidget(Label13, 3, 0, 1, 6);
-    g->addWidget(Label14, 4, 0, 1, 6);
-    g->setRowStretch(5, 1);
-    OblastKonfigurace->addWidget(skupina);
+    sloupec->addWidget(Label13);
+    sloupec->addWidget(Label14);
+    sloupec->addStretch(1);
+    OblastKonfigurace->addLayout(sloupec, 1);
 
     // Live values: the set values, their "Zapsat" buttons, the output errors, the status register.
     auto* radek = new QHBoxLayout;
@@ -291,8 +288,6 @@ void TFormAnalog::PoZobrazeni()
                 Platnosti[n]->hide();
                 DobyPlatnosti[n]->hide();
             }
-            if (auto* l = findChild<QLabel*>(QStringLiteral("Label17")))
-                l->hide();
             Label13->setText(QStringLiteral("Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED1)"));
             Label14->setText(QStringLiteral("Init [mV] - inicializační hodnota výstupu po zapnutí nebo restartu (+/-10000mV)"));
         } else {

@@ -213,8 +213,7 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     levy->addWidget(vstupy);
     levy->addWidget(rezimy);
     levy->addWidget(vystupy);
-    levy->addStretch(1);
-    OblastKonfigurace->addLayout(levy);
+    OblastKonfigurace->addLayout(levy, 1);
 
     auto* pwmSkupina = new QGroupBox(sekcePwm, TabSheet2);
     auto* gp = new QVBoxLayout(pwmSkupina);
@@ -236,11 +235,11 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         g->addWidget(PlatnostPWM[n]->Skupina, 3, 0, 1, 2);
         gp->addWidget(b);
     }
-    gp->addStretch(1);
-    OblastKonfigurace->addWidget(pwmSkupina);
+    levy->addWidget(pwmSkupina);
+    levy->addStretch(1);
 
     // Live values: inputs, counters, outputs, PWM set values, status register.
-    auto* radek1 = new QHBoxLayout;
+    auto* radek1 = new QVBoxLayout;
     auto* din = new QGroupBox(sekceVstupu, TabSheet3);
     auto* vd = new QVBoxLayout(din);
     StringGrid5 = VytvorMrizku(din, QStringLiteral("StringGrid5"), 3, 2);
@@ -256,10 +255,10 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
                      {QStringLiteral("Button9"), QStringLiteral("Button12")},
                      {QStringLiteral("Button26"), QStringLiteral("Button27")},
                      {QStringLiteral("Button25"), QStringLiteral("Button34")}));
-    radek1->addWidget(citace_->Widgety().Skupina, 1);
+    radek1->addWidget(citace_->Widgety().Skupina);
     OblastOkamzitych->addLayout(radek1);
 
-    auto* radek2 = new QHBoxLayout;
+    auto* radek2 = new QVBoxLayout;
     vystupy_ = std::make_unique<TVystupyForm<TStav>>(
         this, Stav,
         VytvorVystupy(TabSheet3, 2, QStringLiteral("StringGrid2"),
@@ -296,7 +295,7 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     tl->addStretch(1);
     gz->addLayout(tl);
     gz->addStretch(1);
-    radek2->addWidget(pwmZiva, 1);
+    radek2->addWidget(pwmZiva);
     OblastOkamzitych->addLayout(radek2);
     auto* radek3 = new QHBoxLayout;
     PridejStatusRegistr(radek3);

@@ -134,45 +134,43 @@ TFormRele::TFormRele(QWidget* parent, const TVarianta& varianta)
                   QStringLiteral("Digitální výstup DOUT0"), QString(), QString(), QStringLiteral("Digitální výstup DOUT1")});
     StringGrid1->setColumnWidth(1, 360);
 
-    // Configuration: per output its mode, initial state, active value and the two times.
-    auto* skupina = new QGroupBox(QStringLiteral("Digitální výstupy"), TabSheet2);
-    auto* g = new QGridLayout(skupina);
+    // Configuration: per output a group with its mode, initial state, active value and times.
+    auto* sloupec = new QVBoxLayout;
     const QStringList popisky{QStringLiteral("Režim výstupu"), QStringLiteral("Počáteční stav digitálního výstupu"),
                               QStringLiteral("Hodnota pro aktivaci dig. výstupu"),
                               QStringLiteral("Inicializační doba [1-999999s]"), QStringLiteral("Doba aktivace [1-999999s]")};
-    for (int r = 0; r < popisky.size(); ++r)
-        g->addWidget(new QLabel(popisky[r], skupina), r + 1, 0);
-    auto seznam = [&](const QString& jmeno, const QStringList& polozky) {
-        auto* c = new QComboBox(skupina);
-        c->setObjectName(jmeno);
-        c->addItems(polozky);
-        return c;
-    };
-    auto edit = [&](const QString& jmeno) {
-        auto* e = new QLineEdit(skupina);
-        e->setObjectName(jmeno);
-        e->setMaximumWidth(100);
-        return e;
-    };
     for (int n = 0; n < 2; ++n) {
-        g->addWidget(new QLabel(QStringLiteral("DOUT%1").arg(n), skupina), 0, n + 1);
-        Rezimy[n] = seznam(QStringLiteral("ComboBox%1").arg(6 + n),
-                           {TextRezimu(0), TextRezimu(1), TextRezimu(2)});
+        auto* skupina = new QGroupBox(QStringLiteral("Digitální výstup DOUT%1").arg(n), TabSheet2);
+        auto* g = new QGridLayout(skupina);
+        for (int r = 0; r < popisky.size(); ++r)
+            g->addWidget(new QLabel(popisky[r], skupina), r, 0);
+        auto seznam = [&](const QString& jmeno, const QStringList& polozky) {
+            auto* c = new QComboBox(skupina);
+            c->setObjectName(jmeno);
+            c->addItems(polozky);
+            return c;
+        };
+        auto edit = [&](const QString& jmeno) {
+            auto* e = new QLineEdit(skupina);
+            e->setObjectName(jmeno);
+            e->setMaximumWidth(100);
+            return e;
+        };
+        Rezimy[n] = seznam(QStringLiteral("ComboBox%1").arg(6 + n), {TextRezimu(0), TextRezimu(1), TextRezimu(2)});
         PocatecniStav[n] = seznam(QStringLiteral("ComboBox%1").arg(4 + n), {QStringLiteral("0"), QStringLiteral("1")});
         Aktivace[n] = seznam(QStringLiteral("ComboBox%1").arg(12 + n),
                              {QStringLiteral("výstup aktivován hodnotou 0"), QStringLiteral("výstup aktivován hodnotou 1")});
         DobyInit[n] = edit(QStringLiteral("Edit%1").arg(4 + n));
         DobyAktiv[n] = edit(QStringLiteral("Edit%1").arg(6 + n));
-        g->addWidget(Rezimy[n], 1, n + 1);
-        g->addWidget(PocatecniStav[n], 2, n + 1);
-        g->addWidget(Aktivace[n], 3, n + 1);
-        g->addWidget(DobyInit[n], 4, n + 1);
-        g->addWidget(DobyAktiv[n], 5, n + 1);
+        g->addWidget(Rezimy[n], 0, 1);
+        g->addWidget(PocatecniStav[n], 1, 1);
+        g->addWidget(Aktivace[n], 2, 1);
+        g->addWidget(DobyInit[n], 3, 1);
+        g->addWidget(DobyAktiv[n], 4, 1);
+        g->setColumnStretch(2, 1);
         connect(Rezimy[n], &QComboBox::currentIndexChanged, this, [this, n] { PovolDoby(n); });
+        sloupec->addWidget(skupina);
     }
-    g->setRowStretch(6, 1);
-    auto* sloupec = new QVBoxLayout;
-    sloupec->addWidget(skupina);
     // The validity time of the outputs is kept and written, but not offered.
     Platnost = new TDobaPlatnosti(TabSheet2, QStringLiteral("ComboBox20"), QStringLiteral("Edit3"),
                                   TDobaPlatnosti::TRucniZmena::JenPovolit);
