@@ -16,6 +16,7 @@
 #include "Mrizka.h"
 #include "SeznamKodu.h"
 #include "StatusRegistr.h"
+#include "TextyCisel.h"
 
 namespace citacertc {
 
@@ -901,15 +902,12 @@ void TFormCitace::Okamzite(const TModul& m)
     }
     citace_->Vypis(m);
     if (v_.Odber) {
-        const QLocale l = QLocale::system();
         for (int i = 0; i < n; ++i) {
             const auto k = std::size_t(i);
             NastavBunku(StringGrid9, 1, i + 1, DesetinneNaText(a.Odber[k], a.OdberD[k]));
             NastavBunku(StringGrid9, 2, i + 1, a.Odber_OVFL[k] ? QStringLiteral("1") : QStringLiteral("0"));
-            const double vykon = double(a.Vykon[k]) + double(a.VykonD[k]) / 1000000000.0;
-            QString v = QString::number(vykon, 'f', 4);
-            v.replace(QLatin1Char('.'), l.decimalPoint());
-            NastavBunku(StringGrid11, 1, i + 1, v);
+            NastavBunku(StringGrid11, 1, i + 1,
+                        RealNaTextPevne(double(a.Vykon[k]) + double(a.VykonD[k]) / 1000000000.0, 4));
             NastavBunku(StringGrid11, 2, i + 1, DesetinneNaText(a.M15_Odber[k], a.M15_OdberD[k]));
             NastavBunku(StringGrid12, 1, i + 1, DesetinneNaText(a.Odber_Z[k], a.OdberD_Z[k]));
             NastavBunku(StringGrid12, 2, i + 1, DesetinneNaText(a.M15_Odber_Z[k], a.M15_OdberD_Z[k]));
