@@ -55,7 +55,6 @@ class TestCitaceRtcFormular : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{CisloCOM};
 
     citacertc::TFormCitace* otevri(const std::string& typ, const std::string& verze = "3.00")
@@ -69,12 +68,7 @@ class TestCitaceRtcFormular : public QObject {
 private slots:
     void initTestCase()
     {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
+        ZacatekTestuPanelu(adresar.path());
         NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
     void cleanup()
@@ -82,12 +76,7 @@ private slots:
         sim.Zavri();
         OdpovediDialogu() = {};
     }
-    void cleanupTestCase()
-    {
-        NastavLokalniNastaveni(std::nullopt);
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     // What a model and its firmware show.
     void modely_data()

@@ -63,7 +63,6 @@ class TestE2eCitaceRtc : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{CisloCOM};
 
     flsim::CounterModule& modul() { return *dynamic_cast<flsim::CounterModule*>(sim.Modul); }
@@ -97,21 +96,9 @@ class TestE2eCitaceRtc : public QObject {
         return panel();
     }
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
     void cleanup() { sim.Zavri(); }
-    void cleanupTestCase()
-    {
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     // Lock 0: impulse numbers and intervals from area 257, mode bytes from area 3; the read
     // fix-ups; the requests in the order of the phase.
@@ -386,14 +373,9 @@ private slots:
     // Closing during the 69-request live cycle returns within a second.
     void zavreniBehemCyklu()
     {
-        auto* p = otevriAZtis("FL-637");
-        QVERIFY(p);
-        p->PageControl1->setCurrentIndex(2);
-        QVERIFY(sim.Sbernice().waitForLog(30, 5000));
-        QElapsedTimer t;
-        t.start();
-        sim.Zavri();
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(otevriAZtis("FL-637"));
+        const qint64 ms = ZavriBehemZiveKarty(sim, 30);
+        QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
     }
 
     // Every row of the four units' table opens its own panel with its model name.
