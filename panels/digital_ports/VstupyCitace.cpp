@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "PrehledPanelu.h"
+
 namespace vstupy {
 
 const TTabulkaParametru<TModul_Cfg>& TabulkaParametru()
@@ -26,6 +28,12 @@ QString klicVstupu(int n)
 }
 
 } // namespace
+
+QString TextVstupu(bool stav, bool aktivni, const QString& uroven1, const QString& uroven0)
+{
+    return (stav ? QStringLiteral("1 - vstupní napětí ") : QStringLiteral("0 - vstupní napětí ")) +
+           (stav == aktivni ? uroven1 : uroven0);
+}
 
 // ---------------------------------------------------------------- thread
 
@@ -65,20 +73,10 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
     Label1->setText(QStringLiteral("Modul digitálních portů"));
 
     // Overview rows: communication, an empty row, the inputs' active values.
-    StringGrid1->setRowCount(pocet + 5);
-    StringGrid1->setFixedHeight((pocet + 5) * 22 + 2);
-    for (int r = 1; r < pocet + 5; ++r)
-        for (int s = 0; s < 2; ++s)
-            if (!StringGrid1->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                StringGrid1->setItem(r, s, it);
-            }
-    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
-                      QString()};
+    QStringList radky;
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("Digitální vstup DIN%1").arg(n);
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+    NastavRadkyPrehledu(StringGrid1, radky);
 
     // Configuration: one active-value list per input.
     auto* skupina = new QGroupBox(sekceVstupu, TabSheet2);
@@ -141,9 +139,7 @@ void TFormVstupy::PoZobrazeni()
 
 void TFormVstupy::Prehled(const TModul& m)
 {
-    NastavBunku(StringGrid1, 1, 1, QString::number(m.Cfg.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(m.Cfg.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(m.Cfg.UART_Protokol, m.Cfg.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, m.Cfg);
     for (int n = 0; n < v_.Pocet; ++n)
         NastavBunku(StringGrid1, 1, 5 + n, m.Cfg.DIN_Negace & (1u << n) ? v_.Aktivni1 : v_.Aktivni0);
 }
@@ -167,11 +163,8 @@ bool TFormVstupy::NactiKonfiguraci(TModul_Cfg& c)
 void TFormVstupy::Okamzite(const TModul& m)
 {
     for (int n = 0; n < v_.Pocet; ++n) {
-        const bool stav = m.Aktual.DIN & (1u << n);
-        const bool aktivni = m.Cfg.DIN_Negace & (1u << n);
         NastavBunku(StringGrid2, 1, n + 1,
-                    (stav ? QStringLiteral("1 - vstupní napětí ") : QStringLiteral("0 - vstupní napětí ")) +
-                        (stav == aktivni ? v_.Uroven1 : v_.Uroven0));
+                    TextVstupu(m.Aktual.DIN & (1u << n), m.Cfg.DIN_Negace & (1u << n), v_.Uroven1, v_.Uroven0));
     }
     citace_->Vypis(m);
 }

@@ -31,6 +31,10 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul>, public TStavCitacu {};
 
+// The state text of an input: "1 - vstupní napětí " or "0 - vstupní napětí ", then the level
+// words: `uroven1` when the state equals the input's active value, else `uroven0`.
+QString TextVstupu(bool stav, bool aktivni, const QString& uroven1, const QString& uroven0);
+
 // 63, 62, 60, 59, 57, 58, then 33 = DIN_Negace.
 const TTabulkaParametru<TModul_Cfg>& TabulkaParametru();
 

@@ -1,0 +1,22 @@
+// Panel of the FL-280 to FL-284 with firmware 1.00 to 1.02: as 3.0x without protocol and parity.
+#pragma once
+
+#include "PortyFL280.h"
+
+namespace Panel_FL280_v100 {
+using TModul_Cfg = porty280::TModul_Cfg;
+using TModul_Aktual = porty280::TModul_Aktual;
+using TModul = porty280::TModul;
+using TKomThread_FL280 = porty280::TKomThread280;
+
+const porty280::TVarianta& Varianta();
+
+class TForm_FL280_v100 : public porty280::TForm280 {
+public:
+    explicit TForm_FL280_v100(QWidget* parent = nullptr) : porty280::TForm280(parent, Varianta()) {}
+};
+
+void Registruj();
+} // namespace Panel_FL280_v100
+
+using Panel_FL280_v100::TForm_FL280_v100;
