@@ -67,14 +67,12 @@ void DigitalInputs::setRunMask(std::uint32_t runMask)
 
 std::uint32_t DigitalInputs::outputs() const
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return outputs_;
+    return registerValue(65);
 }
 
 void DigitalInputs::setOutputs(std::uint32_t states)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    outputs_ = states & maskOf(ports_.outputs);
+    setRegisterValue(65, states & maskOf(ports_.outputs));
 }
 
 void DigitalInputs::holdClear(bool hold)
@@ -91,8 +89,6 @@ bool DigitalInputs::clearHeld() const
 
 std::uint32_t DigitalInputs::onRegisterRead(std::uint8_t reg)
 {
-    if (reg == 65)
-        return outputs_;
     if (reg == 112)
         return ports_.wideMasks ? runMask() : runMask() & 0xFF;
     const std::uint32_t value = Module::onRegisterRead(reg);
@@ -104,20 +100,25 @@ std::uint32_t DigitalInputs::onRegisterRead(std::uint8_t reg)
 std::uint8_t DigitalInputs::onRegisterWrite(std::uint8_t reg, std::uint32_t value)
 {
     switch (reg) {
-    case 64:  // the outputs; the inputs are not written
-        outputs_ = value & maskOf(ports_.outputs);
+    case 64:  // the outputs, read back from 65; the inputs are not written
+        if (ports_.outputs == 0)
+            break;
+        setOutputs(value);
         return kStatusOk;
     case 65:
+        if (ports_.outputs == 0)
+            break;
         return kStatusRefused;
     case 66:
     case 67:  // ones clear edge flags
         if (!ports_.edges)
-            return kStatusRefused;
+            break;
         setRegisterValue(reg, registerValue(reg) & ~value);
         return kStatusOk;
     default:
-        return Module::onRegisterWrite(reg, value);
+        break;
     }
+    return Module::onRegisterWrite(reg, value);
 }
 
 Response DigitalInputs::respond(const Request& r)

@@ -5,7 +5,7 @@
 //   advances by one each time it is read, so a watcher sees it count;
 // - rising and falling edge flags per input (registers 66 and 67) on the types and
 //   firmware that have them: set by input changes, cleared by writing ones;
-// - outputs: register 64 written sets them, register 65 reads them back;
+// - outputs (types that have them): register 64 written sets them, register 65 holds them;
 // - masks of one byte (up to 8 counters) or of four bytes (32 counters).
 // Types: FL-413/415/416 (6 inputs with counters), FL-615/616 (8), the FL-280 family (4
 // channels split between inputs with counters and outputs; counter registers 80-87 answered),
@@ -61,7 +61,6 @@ private:
     static std::uint32_t maskOf(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
     DigitalPorts ports_;
-    std::uint32_t outputs_ = 0;
     bool holdClear_ = false;
 };
 

@@ -52,10 +52,12 @@ private slots:
         m->setInputs(0xFFFFFFFFu);
         const std::uint32_t vse = [](int n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1; }(vstupy);
         QCOMPARE(le32(ask(bus, 3, 0, 64).data), vse);
-        ask(bus, 3, 1, 64, {0, 0xFF, 0xFF, 0xFF, 0xFF});
-        const std::uint32_t vsechnyVystupy = vystupy >= 32 ? 0xFFFFFFFFu : (1u << vystupy) - 1;
-        QCOMPARE(le32(ask(bus, 3, 0, 65).data), vsechnyVystupy);
-        QCOMPARE(le32(ask(bus, 3, 0, 64).data), vse);  // writing outputs leaves the inputs
+        if (vystupy) {
+            ask(bus, 3, 1, 64, {0, 0xFF, 0xFF, 0xFF, 0xFF});
+            const std::uint32_t vsechnyVystupy = vystupy >= 32 ? 0xFFFFFFFFu : (1u << vystupy) - 1;
+            QCOMPARE(le32(ask(bus, 3, 0, 65).data), vsechnyVystupy);
+            QCOMPARE(le32(ask(bus, 3, 0, 64).data), vse);  // writing outputs leaves the inputs
+        }
         // Factory parameters: inputs active at 24 V, outputs off and switched by 1 (the 6-
         // and 8-input types start empty).
         for (int b = 0; b < 4 && m->ports().factoryParameters; ++b) {
@@ -84,11 +86,10 @@ private slots:
         ask(bus, 4, 1, 67, {0, 0xFF, 0xFF, 0xFF, 0xFF});
         QCOMPARE(m->risingEdges(), 0u);
         QCOMPARE(m->fallingEdges(), 0u);
-        // Without edge flags a write to 66 is refused and nothing is recorded.
+        // Without edge flags input changes record nothing.
         auto* bez = dynamic_cast<DigitalInputs*>(&bus.add(5, "FL-7405A", "3.00"));
         bez->setInputs(1);
         QCOMPARE(bez->risingEdges(), 0u);
-        QCOMPARE(int(ask(bus, 5, 1, 66, {0, 0xFF, 0xFF, 0xFF, 0xFF}).status), int(kStatusRefused));
     }
 
     void citace32()
