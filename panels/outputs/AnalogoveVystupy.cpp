@@ -33,10 +33,10 @@ bool verzeBezProtokolu(const QString& verze)
 }
 } // namespace
 
-TTabulkaParametru<TModul_Cfg> Parametry()
+TTabulkaParametru<TModul_Cfg> Parametry(int kanalu)
 {
     TTabulkaParametru<TModul_Cfg> t = ParametrySHlavou<TModul_Cfg>(true, {});
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < kanalu; ++n) {
         // Range in bits 0-1, format in bits 4-5.
         t.push_back({Word(n),
                      [n](const TModul_Cfg& c) { return Byte((c.AOUT[n].Format & 3) * 16 + (c.AOUT[n].Rozsah & 3)); },
@@ -66,7 +66,7 @@ QString TextFormatu(const TVarianta& v, int format, int rozsah, bool modbus)
 {
     if (format < 0 || format > 3)
         return QStringLiteral("???");
-    if (modbus && !v.FormatyPodleRozsahu) {
+    if (modbus && !v.FormatyPodleRozsahu && !(v.FormatyModbusPodlePrevodu && format < 2)) {
         if (format % 2 == 1)
             return QStringLiteral("Real (+/-100.00%)");
         return v.Proud ? QStringLiteral("Real (+/-20.000mA)") : QStringLiteral("Real (+/-10.000V)");
@@ -130,14 +130,14 @@ TPrevod PrevedHodnotu(const TVarianta& v, const TKanal& k, bool modbus, const QS
 TKomThreadAnalog::TKomThreadAnalog(TFormPanelu* form, std::shared_ptr<TStav> stav, const TVarianta& v,
                                    const TPauzyPanelu& pauzy, std::shared_ptr<TRizeniVlakna> rizeni)
     : TKomThreadT<TStav>(form, std::move(stav), v.Popis, pauzy, std::move(rizeni),
-                         std::make_unique<TPristupParametry<TModul>>(Parametry(), Parametry())),
+                         std::make_unique<TPristupParametry<TModul>>(Parametry(v.Kanalu), Parametry(v.Kanalu))),
       v_(v)
 {
 }
 
 bool TKomThreadAnalog::VlastniZapisy()
 {
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         if (!Stav.fZapisAOUT[n])
             continue;
         Stav.fZapisAOUT[n] = false;
@@ -172,13 +172,17 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
 {
     const QString jednotka = v_.Proud ? QStringLiteral("uA") : QStringLiteral("mV");
     Label1->setText(QStringLiteral("Modul analogových výstupů"));
-    Label2->setText(v_.Proud ? QStringLiteral("- 2 analogové výstupy pro proudové signály")
-                             : QStringLiteral("- 2 analogové výstupy pro napěťové signály"));
+    const int K = v_.Kanalu;
+    Label2->setText((v_.Proud ? QStringLiteral("- %1 analogové výstupy pro proudové signály")
+                              : QStringLiteral("- %1 analogové výstupy pro napěťové signály"))
+                        .arg(K));
 
-    NastavPocetRadku(StringGrid1, 7);
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")},
-                 {QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"), QString(),
-                  QStringLiteral("Analogový výstup AOUT0"), QStringLiteral("Analogový výstup AOUT1")});
+    NastavPocetRadku(StringGrid1, 5 + K);
+    QStringList radkyPrehledu{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
+                              QString()};
+    for (int n = 0; n < K; ++n)
+        radkyPrehledu << QStringLiteral("Analogový výstup AOUT%1").arg(n);
+    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radkyPrehledu);
     StringGrid1->setColumnWidth(1, 420);
 
     // Configuration: one group per channel, its fields one under another.
@@ -186,7 +190,7 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
     QStringList rozsahy;
     for (int r = 0; r < (v_.Proud ? 2 : 4); ++r)
         rozsahy << TextRozsahu(v_, r);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         auto* skupina = new QGroupBox(QStringLiteral("Analogový výstup AOUT%1").arg(n), TabSheet2);
         auto* g = new QGridLayout(skupina);
         g->addWidget(new QLabel(QStringLiteral("Rozsah"), skupina), 0, 0);
@@ -197,18 +201,18 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
         Rozsahy[n]->addItems(rozsahy);
         g->addWidget(Rozsahy[n], 0, 1, 1, 2);
         Formaty[n] = new QComboBox(skupina);
-        Formaty[n]->setObjectName(QStringLiteral("ComboBox%1").arg(6 + n));
+        Formaty[n]->setObjectName(QStringLiteral("ComboBox%1").arg(4 + K + n));
         Formaty[n]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         g->addWidget(Formaty[n], 1, 1, 1, 2);
         Inity[n] = new QLineEdit(skupina);
-        Inity[n]->setObjectName(QStringLiteral("Edit%1").arg(4 + n));
+        Inity[n]->setObjectName(QStringLiteral("Edit%1").arg(v_.PrvniEditInit + n));
         Inity[n]->setMaximumWidth(80);
         g->addWidget(Inity[n], 2, 1);
         Platnosti[n] = new QCheckBox(QStringLiteral("Platnost [s] (1-254)"), skupina);
         Platnosti[n]->setObjectName(QStringLiteral("CheckBox%1").arg(1 + n));
         g->addWidget(Platnosti[n], 3, 0);
         DobyPlatnosti[n] = new QLineEdit(skupina);
-        DobyPlatnosti[n]->setObjectName(QStringLiteral("Edit%1").arg(6 + n));
+        DobyPlatnosti[n]->setObjectName(QStringLiteral("Edit%1").arg(v_.PrvniEditInit + K + n));
         DobyPlatnosti[n]->setMaximumWidth(60);
         g->addWidget(DobyPlatnosti[n], 3, 1);
         g->setColumnStretch(2, 1);
@@ -240,16 +244,19 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
     auto* radek = new QHBoxLayout;
     auto* vystupy = new QGroupBox(QStringLiteral("Analogové výstupy"), TabSheet3);
     auto* gv = new QGridLayout(vystupy);
-    StringGrid2 = VytvorMrizku(vystupy, QStringLiteral("StringGrid2"), 3, 2);
-    NastavPopisy(StringGrid2, {QString(), QStringLiteral("Zadaná hodnota")}, {QStringLiteral("AOUT0"), QStringLiteral("AOUT1")});
-    NastavBunku(StringGrid2, 1, 1, QStringLiteral("0"));
-    NastavBunku(StringGrid2, 1, 2, QStringLiteral("0"));
+    StringGrid2 = VytvorMrizku(vystupy, QStringLiteral("StringGrid2"), K + 1, 2);
+    QStringList vystupyRadky;
+    for (int n = 0; n < K; ++n)
+        vystupyRadky << QStringLiteral("AOUT%1").arg(n);
+    NastavPopisy(StringGrid2, {QString(), QStringLiteral("Zadaná hodnota")}, vystupyRadky);
+    for (int n = 0; n < K; ++n)
+        NastavBunku(StringGrid2, 1, n + 1, QStringLiteral("0"));
     PovolEditaci(StringGrid2, 1);
     StringGrid2->setColumnWidth(0, 60);
     StringGrid2->setColumnWidth(1, 120);
-    StringGrid2->setFixedSize(184, 3 * 22 + 4);
-    gv->addWidget(StringGrid2, 0, 0, 3, 1);
-    for (int n = 0; n < 2; ++n) {
+    StringGrid2->setFixedSize(184, (K + 1) * 22 + 4);
+    gv->addWidget(StringGrid2, 0, 0, K + 1, 1);
+    for (int n = 0; n < v_.Kanalu; ++n) {
         PopisyKanalu[n] = new QLabel(vystupy);
         PopisyKanalu[n]->setObjectName(QStringLiteral("Label%1").arg(15 + n));
         Zapsat[n] = new QPushButton(QStringLiteral("Zapsat"), vystupy);
@@ -284,11 +291,12 @@ void TFormAnalog::PoZobrazeni()
         NastavProtokol(TPopisPanelu::ProtokolSkryty);
     if (!v_.Proud) {
         if (bezProtokolu) {
-            for (int n = 0; n < 2; ++n) {
+            for (int n = 0; n < v_.Kanalu; ++n) {
                 Platnosti[n]->hide();
                 DobyPlatnosti[n]->hide();
             }
-            Label13->setText(QStringLiteral("Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED1)"));
+            Label13->setText(QStringLiteral("Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED%1)")
+                                 .arg(v_.Kanalu - 1));
             Label14->setText(QStringLiteral("Init [mV] - inicializační hodnota výstupu po zapnutí nebo restartu (+/-10000mV)"));
         } else {
             Label13->setText(QStringLiteral(
@@ -320,7 +328,9 @@ void TFormAnalog::ZobrazFormat(int n, Byte format, bool modbus)
 {
     // With two entries, formats 0 and 2 share the first one's text, 1 and 3 the second's;
     // the format stays as it is unless the user picks another entry.
-    const int index = format > 3 ? -1 : (modbus && DveFormy() ? format % 2 : format);
+    int index = format > 3 ? -1 : format;
+    if (index >= 0 && modbus && DveFormy())
+        index = format >= 2 || !v_.FormatyModbusPodlePrevodu ? format % 2 : -1;
     ZobrazKod(Formaty[n], format, index);
 }
 
@@ -329,7 +339,7 @@ void TFormAnalog::PoZmeneProtokolu()
     if (!DveFormy())
         return;
     const bool modbus = Modbus();
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         NaplnFormaty(n, modbus, Rozsahy[n]->currentIndex());
         ZobrazKod(Formaty[n], modbus ? 2 : 0, 0);
     }
@@ -348,7 +358,7 @@ void TFormAnalog::Prehled(const TModul& m)
     NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
     NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
     const QString jednotka = v_.Proud ? QStringLiteral("uA") : QStringLiteral("mV");
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         const TKanal& k = c.AOUT[n];
         QString t = QStringLiteral("rozsah ") + TextRozsahu(v_, k.Rozsah) + QStringLiteral(",  formát ") +
                     TextFormatu(v_, k.Format, k.Rozsah, c.UART_Protokol == 1) + QStringLiteral(",  init ") +
@@ -362,7 +372,7 @@ void TFormAnalog::Prehled(const TModul& m)
 void TFormAnalog::VypisKonfigurace(const TModul_Cfg& c)
 {
     const bool modbus = Modbus();
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         const TKanal& k = c.AOUT[n];
         {
             const QSignalBlocker b(Rozsahy[n]);
@@ -381,12 +391,12 @@ void TFormAnalog::VypisKonfigurace(const TModul_Cfg& c)
 bool TFormAnalog::NactiKonfiguraci(TModul_Cfg& c)
 {
     const bool modbus = Modbus();
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         CtiKod(Rozsahy[n], c.AOUT[n].Rozsah);
         CtiKod(Formaty[n], c.AOUT[n].Format, [&](int i) { return modbus && DveFormy() ? i + 2 : i; });
     }
     const QString rozsahInit = v_.Proud ? QStringLiteral("0-20000") : QStringLiteral("+/-10000");
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         std::int32_t v = 0;
         if (!TextNaInteger(Inity[n]->text(), v_.Proud ? 0 : -10000, v_.Proud ? 20000 : 10000, v)) {
             Inity[n]->setFocus();
@@ -394,7 +404,7 @@ bool TFormAnalog::NactiKonfiguraci(TModul_Cfg& c)
         }
         c.AOUT[n].Init = CeleNaZnamenkove(v);
     }
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         c.AOUT[n].Platnost = 0;
         if (!Platnosti[n]->isChecked())
             continue;
@@ -414,7 +424,7 @@ bool TFormAnalog::NactiKonfiguraci(TModul_Cfg& c)
 
 void TFormAnalog::Okamzite(const TModul& m)
 {
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         const TKanal& k = m.Cfg.AOUT[n];
         PopisyKanalu[n]->setText(TextRozsahu(v_, k.Rozsah) + QStringLiteral(" / ") +
                                  TextFormatu(v_, k.Format, k.Rozsah, m.Cfg.UART_Protokol == 1));
@@ -425,15 +435,17 @@ void TFormAnalog::Okamzite(const TModul& m)
 
 bool TFormAnalog::PrevodZadaneHodnoty(int kanal, const QString& hodnota)
 {
+    if (kanal < 0 || kanal >= v_.Kanalu)
+        return false;
     const TModul_Cfg c = Stav->Kopie().Cfg;
-    const TPrevod p = PrevedHodnotu(v_, c.AOUT[kanal & 1], c.UART_Protokol == 1, hodnota);
+    const TPrevod p = PrevedHodnotu(v_, c.AOUT[kanal], c.UART_Protokol == 1, hodnota);
     if (!p.Ok) {
         if (!p.Chyba.isEmpty())
             NastavText(p.Chyba);
         QThread::msleep(ulong(std::max(0, Pauzy.ChybaHodnoty)));
         return false;
     }
-    Stav->Uprav([&](TModul& m) { m.Aktual.AOUT[kanal & 1] = p.Bajty; });
+    Stav->Uprav([&](TModul& m) { m.Aktual.AOUT[kanal] = p.Bajty; });
     return true;
 }
 
@@ -448,7 +460,7 @@ void TFormAnalog::ZapsatKanal(int kanal)
 void TFormAnalog::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
     z.Sekce(sekce);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         const TKanal& k = c.AOUT[n];
         z.Klic(klic(n, "rozsah"), k.Rozsah);
         z.Klic(klic(n, "formát"), k.Format);
@@ -463,7 +475,7 @@ void TFormAnalog::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     // Values are checked, never cut to the field's width: a range or format above 3, an
     // initial value beyond the 24-bit form or a validity above 255 keeps the current value.
     TCfgKlice k = KliceCfg(ini);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Kanalu; ++n) {
         TKanal& a = c.AOUT[n];
         k.Cele(sekce, klic(n, "rozsah"), 0, 3, a.Rozsah);
         k.Cele(sekce, klic(n, "formát"), 0, 3, a.Format);

@@ -1,9 +1,10 @@
-// The two-channel analog output modules: FL-357 (voltage) and FL-361 (current) with firmware
-// 1 and 3, one implementation driven by a table of variants. Each channel has a range, the
+// The analog output modules: FL-357 (two voltage outputs), FL-361 (two current outputs) and
+// FL-245 (four voltage outputs) with firmware 1 and 3, one implementation driven by a table of
+// variants. Each channel has a range, the
 // number format in which its set value is written, an initial value and a validity time; on
 // the live-values tab a set value typed per channel is converted into the module number form
 // by the channel's format, range and the protocol, and written. The units Panel_FL357_v300,
-// Panel_FL361_v100 and Panel_FL361_v300 each give their variant.
+// Panel_FL361_v100, Panel_FL361_v300 and Panel_FL245_v300 each give their variant.
 #pragma once
 
 #include "CisloModulu.h"
@@ -26,7 +27,7 @@ struct TKanal {
 };
 
 struct TModul_Cfg : TCfgHlava {
-    std::array<TKanal, 4> AOUT{};  // channels 0 and 1 are used
+    std::array<TKanal, 4> AOUT{};  // channels 0 to Kanalu - 1 are used
 };
 
 struct TModul_Aktual : TAktualHlava {
@@ -41,7 +42,7 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul> {
 public:
-    std::array<std::atomic<bool>, 2> fZapisAOUT{};  // fZapisAOUT0, fZapisAOUT1
+    std::array<std::atomic<bool>, 4> fZapisAOUT{};  // fZapisAOUT0 ... fZapisAOUT3
 };
 
 // What one unit differs in.
@@ -51,11 +52,16 @@ struct TVarianta {
     bool FormatyPodleRozsahu = false;  // four format texts by range whatever the protocol; errors in register 78
     bool PlatnostSkryta = false;       // validity controls hidden (still filled and validated)
     bool CfgPlatnost = true;           // ".cfg" carries the validity keys
+    int Kanalu = 2;                    // outputs AOUT0 ... AOUT(Kanalu - 1), 2 or 4
+    int PrvniEditInit = 4;             // name of the first initial-value edit, "Edit<n>"
+    // Under Modbus RTU, formats 0 and 1 (which the two-item list does not offer) are named by
+    // the conversion "Zapsat" applies to them, not as the Modbus formats 2 and 3.
+    bool FormatyModbusPodlePrevodu = false;
 };
 
 // Parameters in the order they are read and written: 63, 62, 59, 60, 57, 58, then per
-// channel n, 48 + n, 64 + 4n ... 67 + 4n.
-TTabulkaParametru<TModul_Cfg> Parametry();
+// channel n < kanalu, n, 48 + n, 64 + 4n ... 67 + 4n.
+TTabulkaParametru<TModul_Cfg> Parametry(int kanalu = 2);
 
 // Texts of a channel's range and format (Modbus: the protocol is Modbus RTU).
 QString TextRozsahu(const TVarianta& v, int rozsah);
@@ -87,13 +93,13 @@ class TFormAnalog : public TFormPaneluT<TStav> {
 public:
     TFormAnalog(QWidget* parent, const TVarianta& varianta);
 
-    std::array<QComboBox*, 2> Rozsahy;   // ComboBox4, ComboBox5
-    std::array<QComboBox*, 2> Formaty;   // ComboBox6, ComboBox7
-    std::array<QLineEdit*, 2> Inity;     // Edit4, Edit5
-    std::array<QCheckBox*, 2> Platnosti; // CheckBox1, CheckBox2
-    std::array<QLineEdit*, 2> DobyPlatnosti;  // Edit6, Edit7
-    std::array<QLabel*, 2> PopisyKanalu;      // Label15, Label16 on the live-values tab
-    std::array<QPushButton*, 2> Zapsat;       // Button5, Button6
+    std::array<QComboBox*, 4> Rozsahy{};   // ComboBox4 ...
+    std::array<QComboBox*, 4> Formaty{};   // ComboBox(4 + Kanalu) ...
+    std::array<QLineEdit*, 4> Inity{};     // Edit(PrvniEditInit) ...
+    std::array<QCheckBox*, 4> Platnosti{}; // CheckBox1 ...
+    std::array<QLineEdit*, 4> DobyPlatnosti{};  // following the initial-value edits
+    std::array<QLabel*, 4> PopisyKanalu{};      // Label15 ... on the live-values tab
+    std::array<QPushButton*, 4> Zapsat{};       // Button5 ...
     QLabel* Label13;  // format help
     QLabel* Label14;  // initial value help
     QTableWidget* StringGrid2;  // set values

@@ -1,5 +1,6 @@
 #include "PanelyVystupu.h"
 
+#include "Panel_FL245_v300.h"
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
@@ -10,6 +11,7 @@
 
 void RegistrujPanelyVystupu()
 {
+    Panel_FL245_v300::Registruj();
     Panel_FL357_v300::Registruj();
     Panel_FL361_v100::Registruj();
     Panel_FL361_v300::Registruj();

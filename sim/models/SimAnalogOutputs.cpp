@@ -9,7 +9,7 @@ AnalogOutputs::AnalogOutputs(std::uint8_t address, const std::string& type, cons
 
 std::array<std::uint8_t, 4> AnalogOutputs::setValue(int channel) const
 {
-    const std::uint32_t v = registerValue(std::uint8_t(channel & 1));
+    const std::uint32_t v = registerValue(std::uint8_t(channel & 3));
     return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
 }
 
@@ -39,7 +39,7 @@ Response AnalogOutputs::respond(const Request& r)
 }
 
 namespace {
-const ModelRegistration registration({"FL-357", "FL-361"}, [](std::uint8_t address, const std::string& type,
+const ModelRegistration registration({"FL-245", "FL-357", "FL-361"}, [](std::uint8_t address, const std::string& type,
                                                                const std::string& version) {
     return std::make_unique<AnalogOutputs>(address, type, version);
 });

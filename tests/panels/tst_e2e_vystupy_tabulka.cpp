@@ -2,6 +2,7 @@
 // simulated module of that type and firmware, opens its own unit and reads its module.
 #include <QtTest>
 
+#include "Panel_FL245_v300.h"
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
@@ -32,6 +33,9 @@ private slots:
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("verze");
         QTest::addColumn<QString>("jednotka");
+        QTest::newRow("FL-245 1.00") << "FL-245" << "1.00" << "FL245_v300";
+        QTest::newRow("FL-245 1.01") << "FL-245" << "1.01" << "FL245_v300";
+        QTest::newRow("FL-245 3.00") << "FL-245" << "3.00" << "FL245_v300";
         QTest::newRow("FL-357 1.00") << "FL-357" << "1.00" << "FL357_v300";
         QTest::newRow("FL-357 3.00") << "FL-357" << "3.00" << "FL357_v300";
         QTest::newRow("FL-361 1.01") << "FL-361" << "1.01" << "FL361_v100";
@@ -51,6 +55,7 @@ private slots:
         TFormPanelu* p = sim.OtevriANacti();
         QVERIFY(p);
         const QHash<QString, bool> je{
+            {QStringLiteral("FL245_v300"), dynamic_cast<TForm_FL245_v300*>(p) != nullptr},
             {QStringLiteral("FL357_v300"), dynamic_cast<TForm_FL357_v300*>(p) != nullptr},
             {QStringLiteral("FL361_v100"), dynamic_cast<TForm_FL361_v100*>(p) != nullptr},
             {QStringLiteral("FL361_v300"), dynamic_cast<TForm_FL361_v300*>(p) != nullptr},
