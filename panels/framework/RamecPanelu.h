@@ -59,6 +59,18 @@ struct TCfgHlava {
     bool operator==(const TCfgHlava&) const = default;
 };
 
+// The communication head as the common controls and the ".cfg" head see it. A panel whose
+// configuration names or orders its head differently gives these two functions for its own
+// record type (found by argument-dependent lookup).
+inline TCfgHlava HlavaKomunikace(const TCfgHlava& c)
+{
+    return c;
+}
+inline void NastavHlavuKomunikace(TCfgHlava& c, const TCfgHlava& hlava)
+{
+    c = hlava;
+}
+
 // Head of every panel's live-value record.
 struct TAktualHlava {
     QString Typ;
@@ -484,13 +496,17 @@ public:
     void VypisZalozkaKonfiguraceModulu() override
     {
         const TCfg c = Stav->Kopie().Cfg;
-        VypisKomunikace(c);
+        VypisKomunikace(HlavaKomunikace(c));
         VypisKonfigurace(c);
     }
     bool NacteniZalozkaKonfiguraceModulu() override
     {
         TCfg kopie = Stav->Kopie().Cfg;
-        if (!NactiKomunikace(kopie) || !NactiKonfiguraci(kopie))
+        TCfgHlava hlava = HlavaKomunikace(kopie);
+        if (!NactiKomunikace(hlava))
+            return false;
+        NastavHlavuKomunikace(kopie, hlava);
+        if (!NactiKonfiguraci(kopie))
             return false;
         Stav->Uprav([&](TModul& m) { m.Cfg = kopie; });
         return true;
@@ -505,7 +521,7 @@ public:
     {
         const TModul m = Stav->Kopie();
         TCfgZapis z;
-        UlozHlavuCfg(z, m.Cfg, m.Aktual);
+        UlozHlavuCfg(z, HlavaKomunikace(m.Cfg), m.Aktual);
         UlozVlastniCfg(z, m.Cfg);
         return z.Uloz(nazevSouboru);
     }
@@ -516,7 +532,9 @@ public:
             return false;
         TCfg kopie = Stav->Kopie().Cfg;
         ZacniNacitaniCfg();
-        NactiHlavuCfg(ini, kopie);
+        TCfgHlava hlava = HlavaKomunikace(kopie);
+        NactiHlavuCfg(ini, hlava);
+        NastavHlavuKomunikace(kopie, hlava);
         NactiVlastniCfg(ini, kopie);
         Stav->Uprav([&](TModul& m) { m.Cfg = kopie; });
         return true;
@@ -524,7 +542,7 @@ public:
     QString NavrhNazvuSouboru() const override
     {
         const TModul m = Stav->Kopie();
-        return QStringLiteral("Adresa") + QString::number(m.Cfg.UART_Adresa) + QLatin1Char('_') + m.Aktual.Typ +
+        return QStringLiteral("Adresa") + QString::number(HlavaKomunikace(m.Cfg).UART_Adresa) + QLatin1Char('_') + m.Aktual.Typ +
                QStringLiteral(".cfg");
     }
 

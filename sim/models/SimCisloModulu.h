@@ -1,0 +1,14 @@
+// The module's decimal number form as simulated modules put it on the line: a 23-bit
+// magnitude with the sign in bit 23 (bytes 0-2, least significant first) and a decimal
+// exponent byte (bits 0-6 the power of ten, bit 7 set: divide).
+#pragma once
+
+#include <cstdint>
+
+namespace flsim {
+
+// |value| x 10^decimals rounded, exponent byte 128 + decimals; fewer decimals when the
+// magnitude would not fit its 23 bits.
+std::uint32_t realToModuleNumber(double value, int decimals);
+
+} // namespace flsim
