@@ -15,6 +15,7 @@
 #include <climits>
 #include <iterator>
 
+#include "BlokoveCteni.h"
 #include "Mrizka.h"
 #include "Rotace.h"
 #include "RamecPanelu.h"
@@ -119,6 +120,20 @@ public:
             s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = BajtyNaCardinal(d[1], d[2], d[3], d[4]); });
             return true;
         });
+    }
+
+    // The counters' values from one block read (202 / blok): counter n is value n of the
+    // block; values beyond the panel's counters are not used.
+    bool CtiCitaceBlokem(TKomThreadZaklad& t, TStavT& s, Byte blok)
+    {
+        std::array<Cardinal, 4> h{};
+        if (!CtiBlok(t, blok, h))
+            return false;
+        s.Uprav([&](TModul& m) {
+            for (std::size_t n = 0; n < std::size(m.Aktual.CNT_R) && n < h.size(); ++n)
+                m.Aktual.CNT_R[n] = h[n];
+        });
+        return true;
     }
 
 private:

@@ -22,6 +22,7 @@ struct TPolozkaParametru {
     Word Parametr = 0;                                // only the low byte reaches the module
     std::function<Byte(const TCfg&)> Hodnota;         // the byte to write
     std::function<void(TCfg&, Byte)> Uloz;            // stores the byte read
+    bool BezPozadavku = false;                        // a fixed-value step: Uloz runs, nothing is sent
 };
 template <class TCfg>
 using TTabulkaParametru = std::vector<TPolozkaParametru<TCfg>>;
@@ -71,6 +72,14 @@ TPolozkaParametru<TCfg> Prodleva(Word parametr, int bajt)
             [posun](TCfg& c, Byte v) {
                 c.UART_Prodleva = Word((c.UART_Prodleva & ~(0xFF << posun)) | (v << posun));
             }};
+}
+// A fixed-value step of a read list: no request; the step sets fields of the configuration
+// at its place in the list (a value the firmware does not have, set where others read it).
+// Parameter-style write lists skip it.
+template <class TCfg>
+TPolozkaParametru<TCfg> Nastav(std::function<void(TCfg&)> nastav)
+{
+    return {0, [](const TCfg&) { return Byte(0); }, [nastav](TCfg& c, Byte) { nastav(c); }, true};
 }
 // A fixed byte: written as it stands, nothing stored when read (a parameter the panel writes
 // but does not keep, such as a response delay it never offers).
@@ -285,8 +294,15 @@ public:
     {
         std::vector<Word> parametry;
         for (const TPolozkaParametru<TCfg>& p : cteni_)
-            parametry.push_back(p.Parametr);
+            if (!p.BezPozadavku)
+                parametry.push_back(p.Parametr);
         std::size_t i = 0;  // values come in the order of the list
+        // Fixed-value steps take effect in their place: before the next request, after the one before.
+        auto pevne = [&] {
+            for (; i < cteni_.size() && cteni_[i].BezPozadavku; ++i)
+                s.Uprav([&](TModul& m) { cteni_[i].Uloz(m.Cfg, 0); });
+        };
+        pevne();
         int status = 0;
         const int v = CteniParametru(
             s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, parametry,
@@ -294,6 +310,7 @@ public:
                 if (i < cteni_.size())
                     s.Uprav([&](TModul& m) { cteni_[i].Uloz(m.Cfg, hodnota); });
                 ++i;
+                pevne();
             },
             RizeniFaze(t), status);
         return VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));
@@ -302,7 +319,8 @@ public:
     {
         std::vector<std::pair<Word, Byte>> hodnoty;
         for (const TPolozkaParametru<TCfg>& p : zapis_)
-            hodnoty.emplace_back(p.Parametr, p.Hodnota(kopie_));
+            if (!p.BezPozadavku)
+                hodnoty.emplace_back(p.Parametr, p.Hodnota(kopie_));
         int status = 0;
         const int v = ZapisParametru(s.RozhraniModulu, s.HNDLModulu, s.AdresaModulu, hodnoty, RizeniFaze(t), status);
         return VysledekFaze(t, v, status, QStringLiteral("Chyba zápisu dat do paměti"));

@@ -49,6 +49,18 @@ public:
     // The live read of the outputs.
     bool CtiVystupy(TKomThreadZaklad& t, TStavT& s) { return Cti(t, s, false); }
 
+    // Modules that do not report their outputs: the state shown is the pattern last written,
+    // taken over at each live read, and the initial read starts both patterns from 0 (nothing
+    // is sent to the outputs).
+    void ZrcadliZapis(TStavT& s)
+    {
+        s.Uprav([](TModul& m) { m.Aktual.DOUT_R = m.Aktual.DOUT_W; });
+    }
+    void NulujVzory(TStavT& s)
+    {
+        s.Uprav([](TModul& m) { m.Aktual.DOUT_R = m.Aktual.DOUT_W = 0; });
+    }
+
 private:
     bool Cti(TKomThreadZaklad& t, TStavT& s, bool takeZapis)
     {
