@@ -1,5 +1,10 @@
 #include "PanelyAnalogovychVstupu.h"
 
+#include "Panel_FL205_v300.h"
+#include "Panel_FL210_v100.h"
+#include "Panel_FL210_v300.h"
+#include "Panel_FL211_v100.h"
+#include "Panel_FL211_v300.h"
 #include "Panel_FL403_v100.h"
 #include "Panel_FL403_v105.h"
 #include "Panel_FL403_v300.h"
@@ -13,6 +18,11 @@
 
 void RegistrujPanelyAnalogovychVstupu()
 {
+    Panel_FL205_v300::Registruj();
+    Panel_FL210_v100::Registruj();
+    Panel_FL210_v300::Registruj();
+    Panel_FL211_v100::Registruj();
+    Panel_FL211_v300::Registruj();
     Panel_FL403_v100::Registruj();
     Panel_FL403_v105::Registruj();
     Panel_FL403_v300::Registruj();

@@ -1,0 +1,23 @@
+// Panel of the FL-211 (four resistive-sensor inputs), firmware 3.0x.
+#pragma once
+
+#include "CtyriAnalogoveVstupy.h"
+
+namespace Panel_FL211_v300 {
+using TModul_Cfg = ain4::TModul_Cfg;
+using TModul_Aktual = ain4::TModul_Aktual;
+using TModul = ain4::TModul;
+using TKomThread_FL211 = ain4::TKomThreadAIN;
+
+const ain4::TVarianta& Varianta();
+TModul_Cfg TovarniNastaveni();
+
+class TForm_FL211_v300 : public ain4::TFormAIN {
+public:
+    explicit TForm_FL211_v300(QWidget* parent = nullptr) : ain4::TFormAIN(parent, Varianta()) {}
+};
+
+void Registruj();
+} // namespace Panel_FL211_v300
+
+using Panel_FL211_v300::TForm_FL211_v300;
