@@ -238,15 +238,7 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     Label2->setText(v_.PopisModulu.join(QLatin1Char('\n')));
 
     // Overview: communication, the inputs' settings, their constants.
-    StringGrid1->setRowCount(14);
-    StringGrid1->setFixedHeight(14 * 22 + 2);
-    for (int r = 1; r < 14; ++r)
-        for (int s = 0; s < 2; ++s)
-            if (!StringGrid1->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                StringGrid1->setItem(r, s, it);
-            }
+    NastavPocetRadku(StringGrid1, 14);
     QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
                       QString()};
     for (int i = 0; i < PocetVstupu; ++i)

@@ -1,6 +1,8 @@
 #include "panel_helper.h"
 
+#include <QFile>
 #include <QStatusBar>
+#include <QTest>
 #include <QLabel>
 #include <QStringEncoder>
 
@@ -30,6 +32,23 @@ TFormPanelu* TPanelFixture::Otevri(const QString& panel, bool zobrazit)
     if (zobrazit)
         Form->show();
     return Form.get();
+}
+
+TFormPanelu* TPanelFixture::OtevriBezLinky(const QString& panel, const QString& typ8, const QString& verze)
+{
+    Modul(5, typ8, verze);
+    TFormPanelu* form = Otevri(panel);
+    if (!form || !QTest::qWaitFor([this] { return Stav().startsWith(QStringLiteral("Chyba komunikace - ")); }, 5000))
+        return nullptr;
+    return form;
+}
+
+QString ZapisSoubor(const QString& cesta, const QByteArray& obsah)
+{
+    QFile s(cesta);
+    if (s.open(QIODevice::WriteOnly))
+        s.write(obsah);
+    return cesta;
 }
 
 QString TPanelFixture::Stav() const

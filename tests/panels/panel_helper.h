@@ -17,8 +17,14 @@ struct TPanelFixture {
     void Modul(Byte adresa, const QString& typ8, const QString& verze);
     // Creates the named panel, gives it its fields and shows it.
     TFormPanelu* Otevri(const QString& panel, bool zobrazit = true);
+    // The module at address 5 with no interface open: opens and shows the panel and waits
+    // until its first configuration read has failed. nullptr when that does not happen.
+    TFormPanelu* OtevriBezLinky(const QString& panel, const QString& typ8, const QString& verze = QStringLiteral("3.00"));
     QString Stav() const;
 };
+
+// Writes the bytes to the file; its path.
+QString ZapisSoubor(const QString& cesta, const QByteArray& obsah);
 
 // Pauses short enough for tests.
 void KratkePauzy();

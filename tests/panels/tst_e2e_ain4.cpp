@@ -15,20 +15,18 @@
 #include <typeinfo>
 
 #include "CtyriAnalogoveVstupy.h"
-#include "Hlavni.h"
 #include "Mrizka.h"
 #include "Panely.h"
-#include "PtyCarrier.h"
-#include "SimBus.h"
 #include "Txxx090.h"
 #include "models/SimFourAnalogInputs.h"
 #include "panel_helper.h"
+#include "sim_panel_helper.h"
 
 namespace {
 constexpr Byte Adresa = 6;
 constexpr unsigned CisloCOM = 56;
 
-using Zadost = std::tuple<int, int, std::vector<std::uint8_t>>;  // command, sub-code, data bytes
+using Zadost = TZadost;
 
 int pocetTextu(const QStringList& texty, const QString& text)
 {
@@ -41,57 +39,19 @@ class TestE2eAin4 : public QObject {
 
     QTemporaryDir adresar;
     QString puvodniAdresar;
-    std::unique_ptr<flsim::Bus> sbernice;
+    TSimPanel sim{CisloCOM};
     flsim::FourAnalogInputs* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    std::unique_ptr<TForm1> okno;
-    QStringList texty;
+    QStringList& texty = sim.Texty;
 
     flsim::FourAnalogInputs* novyModul(const QString& typ, const QString& verze)
     {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-        linka.reset();
-        sbernice = std::make_unique<flsim::Bus>();
-        modul = dynamic_cast<flsim::FourAnalogInputs*>(&sbernice->add(Adresa, typ.toStdString(), verze.toStdString()));
-        linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
-        if (linka->isOpen())
-            qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
+        modul = dynamic_cast<flsim::FourAnalogInputs*>(&sim.NovyModul(Adresa, typ.toStdString(), verze.toStdString()));
         return modul;
     }
-    void otevriOkno()
-    {
-        okno = std::make_unique<TForm1>();
-        okno->show();
-        TNalezeneFL& nf = okno->Dat.NalezeneFL;
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        THandle h = 0;
-        QCOMPARE(Txxx090_Init(0, &h, &par), Cardinal(0));
-        QCOMPARE(Txxx090_SetConfig(0, h, 9600, 150, 0), Cardinal(0));
-        nf.Rozhrani = 0;
-        nf.HNDL = h;
-        nf.Otevreno = true;
-        nf.Pocet = 1;
-        nf.TabFL[0] = TFL{Adresa, QString::fromStdString(modul->type()), QString::fromStdString(modul->version())};
-        nf.Zmena = true;
-        okno->Timer1Timer();
-    }
-    ain4::TFormAIN* otevriPanel()
-    {
-        texty.clear();
-        auto* seznam = okno->findChild<QLabel*>(QStringLiteral("Panel1"))->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        seznam->setCurrentCell(0, 0);
-        okno->OtevritModul();
-        auto* p = dynamic_cast<ain4::TFormAIN*>(okno->AktualniPanel);
-        if (p)
-            connect(p, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        return p;
-    }
-    // Opens the window and the panel and waits for the first configuration read.
+    void otevriOkno() { QVERIFY(sim.OtevriOkno()); }
+    ain4::TFormAIN* otevriPanel() { return dynamic_cast<ain4::TFormAIN*>(sim.OtevriPanel()); }
+    // Opens the window and the panel and waits for the first configuration read and the
+    // live cycle that follows it, then forgets their requests and texts.
     ain4::TFormAIN* otevriANacti()
     {
         otevriOkno();
@@ -101,37 +61,15 @@ class TestE2eAin4 : public QObject {
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!p->Stav->fNacteniKonfigurace && texty.contains(QStringLiteral("OK")), 10000); }();
         if (QTest::currentTestFailed())
             return nullptr;
-        // The one-off live cycle after the read.
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!p->Stav->fCteniAktual && kolikrat({100, 0, {0, 0, 0, 0, 0}}) > 0, 5000); }();
         QTest::qWait(20);
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         texty.clear();
         return QTest::currentTestFailed() ? nullptr : p;
     }
-    std::vector<Zadost> zadosti() const
-    {
-        std::vector<Zadost> z;
-        for (const auto& e : sbernice->log())
-            z.emplace_back(e.request.command, e.request.subCode,
-                           std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
-        return z;
-    }
-    long kolikrat(const Zadost& hledana) const
-    {
-        const auto z = zadosti();
-        return std::count(z.begin(), z.end(), hledana);
-    }
-    static QString popis(const std::vector<Zadost>& z)
-    {
-        QStringList s;
-        for (const auto& [p, k, d] : z) {
-            QStringList b;
-            for (auto x : d)
-                b << QString::number(x);
-            s << QStringLiteral("%1/%2[%3]").arg(p).arg(k).arg(b.join(QLatin1Char(',')));
-        }
-        return s.join(QLatin1Char(' '));
-    }
+    std::vector<Zadost> zadosti() const { return sim.Zadosti(); }
+    long kolikrat(const Zadost& hledana) const { return sim.Kolikrat(hledana); }
+    static QString popis(const std::vector<Zadost>& z) { return TSimPanel::Popis(z); }
     static Zadost cteniPameti(int oblast, int adresa)
     {
         return {102, 22, {0, std::uint8_t(adresa), 0, std::uint8_t(oblast), 0}};
@@ -149,17 +87,10 @@ private slots:
         PresmerujDialogy();
         RegistrujVsechnyPanely();
     }
-    void cleanup()
-    {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-    }
+    void cleanup() { sim.Zavri(); }
     void cleanupTestCase()
     {
-        linka.reset();
-        sbernice.reset();
+        sim.Zavri();
         NastavZobrazeniZpravy({});
         NastavLokalniNastaveni(std::nullopt);
         QDir::setCurrent(puvodniAdresar);
@@ -326,7 +257,7 @@ private slots:
         if (zavrit) {
             QElapsedTimer t;
             t.start();
-            okno->OknoZavrit(QStringLiteral("test"));
+            sim.Okno->OknoZavrit(QStringLiteral("test"));
             QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
             return;
         }
@@ -348,7 +279,7 @@ private slots:
         QVERIFY(p->Stav->fNacteniKonfigurace);
         QElapsedTimer t;
         t.start();
-        okno->OknoZavrit(QStringLiteral("test"));
+        sim.Okno->OknoZavrit(QStringLiteral("test"));
         QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     }
 
@@ -392,7 +323,7 @@ private slots:
         // The order of the cycles, with a failed read of the second input of one cycle.
         p->PageControl1->setCurrentIndex(0);
         QTest::qWait(50);
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         modul->failRequests(2);
         p->PageControl1->setCurrentIndex(2);
         QTRY_VERIFY(zadosti().size() >= 12);

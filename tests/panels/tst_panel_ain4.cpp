@@ -47,20 +47,9 @@ class TestPanelAin4 : public QObject {
 
     ain4::TFormAIN* otevri(const QString& panel, const QString& typ8, const QString& verze = QStringLiteral("3.00"))
     {
-        f.Modul(5, typ8, verze);
-        auto* form = static_cast<ain4::TFormAIN*>(f.Otevri(panel));
-        // With no interface the configuration read fails (and is tried again each pass).
-        [&] { QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - "))); }();
-        return form;
+        return static_cast<ain4::TFormAIN*>(f.OtevriBezLinky(panel, typ8, verze));
     }
-    QString soubor(const QString& jmeno, const QByteArray& obsah)
-    {
-        const QString cesta = dir.filePath(jmeno);
-        QFile s(cesta);
-        s.open(QIODevice::WriteOnly);
-        s.write(obsah);
-        return cesta;
-    }
+    QString soubor(const QString& jmeno, const QByteArray& obsah) { return ZapisSoubor(dir.filePath(jmeno), obsah); }
 
 private slots:
     void initTestCase()

@@ -25,22 +25,12 @@ private:
 
     vstupy::TFormVstupy* otevri(const QString& panel, const QString& typ8, bool zobrazit = true)
     {
+        if (zobrazit)
+            return static_cast<vstupy::TFormVstupy*>(f.OtevriBezLinky(panel, typ8));
         f.Modul(5, typ8, QStringLiteral("3.00"));
-        auto* form = static_cast<vstupy::TFormVstupy*>(f.Otevri(panel, zobrazit));
-        if (!zobrazit)
-            return form;
-        // With no interface the first configuration read fails at once.
-        [&] { QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - "))); }();
-        return form;
+        return static_cast<vstupy::TFormVstupy*>(f.Otevri(panel, false));
     }
-    QString soubor(const QString& jmeno, const QByteArray& obsah)
-    {
-        const QString cesta = dir.filePath(jmeno);
-        QFile s(cesta);
-        s.open(QIODevice::WriteOnly);
-        s.write(obsah);
-        return cesta;
-    }
+    QString soubor(const QString& jmeno, const QByteArray& obsah) { return ZapisSoubor(dir.filePath(jmeno), obsah); }
 
 private slots:
     void initTestCase()
