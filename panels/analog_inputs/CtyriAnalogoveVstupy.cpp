@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 #include "Mrizka.h"
@@ -218,7 +220,7 @@ QLineEdit* pole(QWidget* rodic, const QString& jmeno)
 {
     auto* e = new QLineEdit(rodic);
     e->setObjectName(jmeno);
-    e->setMaximumWidth(120);
+    e->setMaximumWidth(90);
     return e;
 }
 
@@ -247,19 +249,29 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i)
         radky << QStringLiteral("Uživatelský přepočet ") + vstup(i);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    StringGrid1->setColumnWidth(1, 330);
+    StringGrid1->setColumnWidth(0, 175);
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
 
     // Configuration: range and filter (and lead compensation), then the constants.
     auto* prave = new QVBoxLayout;
     auto* skupina = new QGroupBox(sekceVstupu, TabSheet2);
     auto* g = new QGridLayout(skupina);
+    g->setVerticalSpacing(3);
+    g->setHorizontalSpacing(4);
     g->addWidget(new QLabel(QStringLiteral("Rozsah"), skupina), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Filtr"), skupina), 0, 2);
-    if (v_.Kompenzace)
-        g->addWidget(new QLabel(QStringLiteral("Kompenzace vedení [Ω]"), skupina), 0, 3);
+    if (v_.Kompenzace) {
+        auto* l = new QLabel(QStringLiteral("Kompenzace vedení [Ω]"), skupina);
+        l->setWordWrap(true);
+        g->addWidget(l, 0, 3);
+    }
     for (int i = 0; i < PocetVstupu; ++i) {
         g->addWidget(new QLabel(QStringLiteral("Analogový vstup ") + vstup(i), skupina), i + 1, 0);
         Rozsahy << seznam(skupina, QStringLiteral("ComboBox%1").arg(4 + i), v_.Rozsahy);
+        // The list opens wide enough for its longest item; closed it stays narrow.
+        Rozsahy[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Rozsahy[i]->setMinimumContentsLength(7);
+        Rozsahy[i]->view()->setMinimumWidth(Rozsahy[i]->view()->sizeHintForColumn(0) + 24);
         Filtry << seznam(skupina, QStringLiteral("ComboBox%1").arg(8 + i), filtry);
         g->addWidget(Rozsahy[i], i + 1, 1);
         g->addWidget(Filtry[i], i + 1, 2);
@@ -267,13 +279,16 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
             // Shown only: the module keeps no lead compensation the panel could transfer.
             EditKompenzace << pole(skupina, QStringLiteral("Edit%1").arg(11 + i));
             EditKompenzace[i]->setReadOnly(true);
+            EditKompenzace[i]->setMaximumWidth(56);
             g->addWidget(EditKompenzace[i], i + 1, 3);
         }
     }
+    g->setColumnStretch(4, 1);
     prave->addWidget(skupina);
 
     auto* konstanty = new QGroupBox(sekcePrepoctu, TabSheet2);
     auto* k = new QGridLayout(konstanty);
+    k->setVerticalSpacing(3);
     k->addWidget(new QLabel(QStringLiteral("Konstanta Q"), konstanty), 0, 1);
     k->addWidget(new QLabel(QStringLiteral("Konstanta K"), konstanty), 0, 2);
     for (int i = 0; i < PocetVstupu; ++i) {
@@ -283,6 +298,7 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
         k->addWidget(EditQ[i], i + 1, 1);
         k->addWidget(EditK[i], i + 1, 2);
     }
+    k->setColumnStretch(3, 1);
     k->addWidget(new QLabel(QStringLiteral("Přepočet:"), konstanty), 5, 0);
     k->addWidget(new QLabel(QStringLiteral("AIN = ( AIN + Q ) * K"), konstanty), 5, 1, 1, 2);
     k->addWidget(new QLabel(QStringLiteral("Q, K = +/- 1000.0  (max. 7 platných cifer)"), konstanty), 6, 0, 1, 3);
@@ -305,11 +321,12 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
         ain << vstup(i);
     NastavPopisy(StringGrid2, hlavicka, ain);
     StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 270);
+    StringGrid2->setColumnWidth(1, 310);
     if (v_.TeplotaAPreruseni)
         StringGrid2->setColumnWidth(2, 100);
-    StringGrid2->setFixedWidth(v_.TeplotaAPreruseni ? 424 : 324);
+    StringGrid2->setFixedWidth(v_.TeplotaAPreruseni ? 464 : 364);
     vv->addWidget(StringGrid2);
+    // One column: inputs, temperature, status register.
     auto* levy = new QVBoxLayout;
     levy->addWidget(vstupy);
     if (v_.TeplotaAPreruseni) {
@@ -322,9 +339,10 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
         tv->addWidget(StringGrid4);
         levy->addWidget(teplota);
     }
+    PridejStatusRegistr(levy);
     levy->addStretch(1);
     radek->addLayout(levy);
-    PridejStatusRegistr(radek);
+    radek->addStretch(1);
     OblastOkamzitych->addLayout(radek);
     OblastOkamzitych->addStretch(1);
 
