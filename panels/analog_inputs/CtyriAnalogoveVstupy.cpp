@@ -249,8 +249,15 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i)
         radky << QStringLiteral("Uživatelský přepočet ") + vstup(i);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    StringGrid1->setColumnWidth(0, 175);
+    StringGrid1->setColumnWidth(0, 195);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    if (v_.Kompenzace) {
+        // An input row with the lead compensation takes two lines.
+        ZalamujBunky(StringGrid1);
+        for (int i = 0; i < PocetVstupu; ++i)
+            StringGrid1->setRowHeight(5 + i, 38);
+        StringGrid1->setFixedHeight(14 * 22 + 4 * 16 + 2);
+    }
 
     // Configuration: range and filter (and lead compensation), then the constants.
     auto* prave = new QVBoxLayout;
