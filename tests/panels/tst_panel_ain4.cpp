@@ -318,7 +318,8 @@ private slots:
         QVERIFY(form->NacteniZalozkaKonfiguraceModulu());
         OdpovediDialogu().Otevrit = soubor(
             QStringLiteral("bez.cfg"),
-            Cp1250(QStringLiteral("[Analogové vstupy]\r\nAIN1 - rozsah = 24\r\n")));
+            Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-211\r\n[Komunikační parametry]\r\nAdresa = 1\r\n"
+                                  "[Analogové vstupy]\r\nAIN1 - rozsah = 24\r\n")));
         form->Button23->click();
         auto c = form->Stav->Kopie().Cfg;
         QCOMPARE(c.AIN[0].K, 2.5);
@@ -328,7 +329,7 @@ private slots:
 
         OdpovediDialogu().Otevrit = soubor(
             QStringLiteral("spatne.cfg"),
-            Cp1250(QStringLiteral("[Analogové vstupy]\r\nAIN0 - rozsah = 260\r\nAIN0 - filtr = x\r\n"
+            Cp1250(QStringLiteral("[Modul]\r\n[Komunikační parametry]\r\n[Analogové vstupy]\r\nAIN0 - rozsah = 260\r\nAIN0 - filtr = x\r\n"
                                   "AIN2 - rozsah = 11\r\n[Uživatelský přepočet]\r\nAIN0 - konstanta K = 1000.5\r\n"
                                   "AIN1 - konstanta K = 0,25\r\nAIN2 - konstanta Q = 3.5\r\n")));
         form->Button23->click();
