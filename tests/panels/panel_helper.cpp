@@ -51,9 +51,21 @@ QString ZapisSoubor(const QString& cesta, const QByteArray& obsah)
     return cesta;
 }
 
+QByteArray CtiSoubor(const QString& cesta)
+{
+    QFile s(cesta);
+    return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
+}
+
 QString TPanelFixture::Stav() const
 {
     return Form ? Form->TextStavu() : QString();
+}
+
+void KonecPripadu(TPanelFixture& f)
+{
+    f.Form.reset();
+    OdpovediDialogu() = {};
 }
 
 void KratkePauzy()

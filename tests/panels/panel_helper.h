@@ -22,9 +22,13 @@ struct TPanelFixture {
     TFormPanelu* OtevriBezLinky(const QString& panel, const QString& typ8, const QString& verze = QStringLiteral("3.00"));
     QString Stav() const;
 };
+// After each case: the panel closed and the file dialog answers forgotten.
+void KonecPripadu(TPanelFixture& f);
 
 // Writes the bytes to the file; its path.
 QString ZapisSoubor(const QString& cesta, const QByteArray& obsah);
+// The file's bytes; empty when it cannot be read.
+QByteArray CtiSoubor(const QString& cesta);
 
 // Pauses short enough for tests.
 void KratkePauzy();

@@ -184,7 +184,7 @@ QString& puvodniAdresar()
 }
 } // namespace
 
-void ZacatekTestuPanelu(const QString& pracovniAdresar)
+void ZacatekTestuPanelu(const QString& pracovniAdresar, const std::optional<QLocale>& cisla)
 {
     puvodniAdresar() = QDir::currentPath();
     QDir::setCurrent(pracovniAdresar);
@@ -192,6 +192,19 @@ void ZacatekTestuPanelu(const QString& pracovniAdresar)
     KratkePauzy();
     PresmerujDialogy();
     RegistrujVsechnyPanely();
+    if (cisla)
+        NastavLokalniNastaveni(*cisla);
+}
+
+QLocale CeskaCisla()
+{
+    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
+}
+
+void KonecPripadu(TSimPanel& sim)
+{
+    sim.Zavri();
+    OdpovediDialogu() = {};
 }
 
 void KonecTestuPanelu()

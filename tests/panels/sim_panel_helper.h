@@ -3,9 +3,11 @@
 // the texts the panel's status bar was given, and the requests the module heard.
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -32,6 +34,24 @@ public:
     TFormPanelu* OtevriANacti();
     // The same, then waits until `pozadavku` requests have gone out and forgets them and the texts.
     TFormPanelu* OtevriAZtis(std::size_t pozadavku);
+    // OtevriOkno, then OtevriANacti (or OtevriAZtis with `pozadavku`): the panel as TForm,
+    // nullptr when a step fails or the panel is another class.
+    template <class TForm = TFormPanelu>
+    TForm* OtevriOknoAPanel()
+    {
+        return OtevriOkno() ? dynamic_cast<TForm*>(OtevriANacti()) : nullptr;
+    }
+    template <class TForm = TFormPanelu>
+    TForm* OtevriOknoAPanelAZtis(std::size_t pozadavku)
+    {
+        return OtevriOkno() ? dynamic_cast<TForm*>(OtevriAZtis(pozadavku)) : nullptr;
+    }
+    // The simulated module as its model class (throws std::bad_cast when it is another).
+    template <class TModel>
+    TModel& ModulJako() const
+    {
+        return dynamic_cast<TModel&>(*Modul);
+    }
     void Zavri();
 
     // Texts in order contain `hledane` in this order (others may come between).
@@ -65,9 +85,14 @@ void NactiCfgObsah(TFormPanelu* p, const QString& adresar, const QByteArray& obs
 QByteArray CfgTamAZpet(TFormPanelu* p, const QString& adresar, const QByteArray& obsah);
 
 // Set-up of a panel test program: the working directory, no message boxes, short pauses,
-// answered file dialogs, every panel registered; KonecTestuPanelu undoes the global parts.
-void ZacatekTestuPanelu(const QString& pracovniAdresar);
+// answered file dialogs, every panel registered, and the number texts of `cisla` when given;
+// KonecTestuPanelu undoes the global parts.
+void ZacatekTestuPanelu(const QString& pracovniAdresar, const std::optional<QLocale>& cisla = std::nullopt);
 void KonecTestuPanelu();
+// Czech number texts (decimal comma), as most panel tests use them.
+QLocale CeskaCisla();
+// After each case: the window closed and the file dialog answers forgotten.
+void KonecPripadu(TSimPanel& sim);
 // Shows the panel's live-values tab, waits until `pozadavku` more requests went out, closes
 // the panel from the main window and gives the milliseconds the close took (-1: no requests).
 qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku);

@@ -36,20 +36,7 @@ class TestACDC : public QObject {
             });
         return form;
     }
-    QString soubor(const QString& jmeno, const QByteArray& obsah)
-    {
-        const QString cesta = dir.filePath(jmeno);
-        QFile s(cesta);
-        s.open(QIODevice::WriteOnly);
-        s.write(obsah);
-        return cesta;
-    }
-    static QByteArray obsah(const QString& cesta)
-    {
-        QFile s(cesta);
-        s.open(QIODevice::ReadOnly);
-        return s.readAll();
-    }
+    QString soubor(const QString& jmeno, const QByteArray& obsah) { return ZapisSoubor(dir.filePath(jmeno), obsah); }
 
 private slots:
     void initTestCase()
@@ -59,11 +46,7 @@ private slots:
         NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
     void cleanupTestCase() { NastavLokalniNastaveni(std::nullopt); }
-    void cleanup()
-    {
-        f.Form.reset();
-        OdpovediDialogu() = {};
-    }
+    void cleanup() { KonecPripadu(f); }
 
     // Range code -> list position -> the code stored back.
     void rozsahy_data()
@@ -482,7 +465,7 @@ private slots:
         OdpovediDialogu().Ulozit = dir.filePath(panel + QStringLiteral(".cfg"));
         p->Button24->click();
         QCOMPARE(OdpovediDialogu().NavrhUlozeni, QStringLiteral("Adresa1_") + p->Stav->Kopie().Aktual.Typ + QStringLiteral(".cfg"));
-        QCOMPARE(obsah(OdpovediDialogu().Ulozit), Cp1250(text));
+        QCOMPARE(CtiSoubor(OdpovediDialogu().Ulozit), Cp1250(text));
         // Back in: the same configuration except the bit bytes, which lose bits 2-7.
         TModul_Cfg pred = p->Stav->Kopie().Cfg;
         p->Stav->Uprav([](TModul& m) { m.Cfg = TModul_Cfg{}; m.Cfg.UART_Adresa = 77; });
@@ -498,7 +481,7 @@ private slots:
         QCOMPARE(p->Edit1->text(), QStringLiteral("1"));
         // Saving it again gives the same bytes.
         QVERIFY(p->UlozCFG(dir.filePath(QStringLiteral("znovu.cfg"))));
-        QCOMPARE(obsah(dir.filePath(QStringLiteral("znovu.cfg"))), Cp1250(text));
+        QCOMPARE(CtiSoubor(dir.filePath(QStringLiteral("znovu.cfg"))), Cp1250(text));
     }
 
     void cfgNacteni_data()

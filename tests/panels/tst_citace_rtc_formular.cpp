@@ -60,22 +60,12 @@ class TestCitaceRtcFormular : public QObject {
     citacertc::TFormCitace* otevri(const std::string& typ, const std::string& verze = "3.00")
     {
         sim.NovyModul(Adresa, typ, verze);
-        if (!sim.OtevriOkno())
-            return nullptr;
-        return dynamic_cast<citacertc::TFormCitace*>(sim.OtevriANacti());
+        return sim.OtevriOknoAPanel<citacertc::TFormCitace>();
     }
 
 private slots:
-    void initTestCase()
-    {
-        ZacatekTestuPanelu(adresar.path());
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
+    void cleanup() { KonecPripadu(sim); }
     void cleanupTestCase() { KonecTestuPanelu(); }
 
     // What a model and its firmware show.
@@ -177,8 +167,7 @@ private slots:
     {
         sim.NovyModul(Adresa, "FL-227", "1.04");
         sim.Modul->setParameter(59, 1);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<citacertc::TFormCitace*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<citacertc::TFormCitace>();
         QVERIFY(p);
         QCOMPARE(p->ComboBox2->currentIndex(), -1);
         QVERIFY(p->NacteniZalozkaKonfiguraceModulu());

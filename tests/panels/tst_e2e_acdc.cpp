@@ -128,8 +128,7 @@ private slots:
     void rozdilPri62()
     {
         flsim::Module& m = s.NovyModul(5, "FL-5121", "3.00");
-        QVERIFY(s.OtevriOkno());
-        TFormPanelu* p = s.OtevriAZtis(31);
+        TFormPanelu* p = s.OtevriOknoAPanelAZtis(31);
         QVERIFY(p);
         m.freezeParameter(62);
         p->ComboBox1->setCurrentIndex(3);
@@ -246,8 +245,7 @@ private slots:
         auto& m = dynamic_cast<flsim::FL671&>(s.NovyModul(1, "FL-671", "1.00"));
         m.storeArea(4, std::vector<std::uint8_t>(64, 0x11));
         m.setMemory(1, 10, 7);  // beyond the delay: B6, B7 of the address-8 read are not compared
-        QVERIFY(s.OtevriOkno());
-        auto* p = dynamic_cast<TForm_FL671_v100*>(s.OtevriAZtis(29));
+        auto* p = s.OtevriOknoAPanelAZtis<TForm_FL671_v100>(29);
         QVERIFY(p);
         QCOMPARE(s.Zadosti().size(), std::size_t(0));
         p->Button22->click();
@@ -279,8 +277,7 @@ private slots:
         m.setStatusRegister({0x40, 0x01, 0, 0});
         m.setTemperature(0, -1234.5);
         m.storeArea(3, {3, 0, 0, 0, 0x80, 0x3F});
-        QVERIFY(s.OtevriOkno());
-        auto* p = dynamic_cast<TForm_FL671_v100*>(s.OtevriAZtis(29));
+        auto* p = s.OtevriOknoAPanelAZtis<TForm_FL671_v100>(29);
         QVERIFY(p);
         // A rule code the list has no item for shows as its number.
         QCOMPARE(TextBunky(p->StringGrid1, 1, 5), QStringLiteral("3"));

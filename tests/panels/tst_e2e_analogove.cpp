@@ -43,23 +43,13 @@ class TestE2eAnalogove : public QObject {
     analogove::TFormAnalog* otevri(const std::string& typ, const std::string& verze, std::size_t pozadavku)
     {
         sim.NovyModul(Adresa, typ, verze);
-        if (!sim.OtevriOkno())
-            return nullptr;
-        return dynamic_cast<analogove::TFormAnalog*>(sim.OtevriAZtis(pozadavku));
+        return sim.OtevriOknoAPanelAZtis<analogove::TFormAnalog>(pozadavku);
     }
-    flsim::AnalogOutputs& modul() { return *dynamic_cast<flsim::AnalogOutputs*>(sim.Modul); }
+    flsim::AnalogOutputs& modul() { return sim.ModulJako<flsim::AnalogOutputs>(); }
 
 private slots:
-    void initTestCase()
-    {
-        ZacatekTestuPanelu(adresar.path());
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
+    void cleanup() { KonecPripadu(sim); }
     void cleanupTestCase() { KonecTestuPanelu(); }
 
     // The conversion of typed set values, per model, format, range and protocol.
@@ -147,8 +137,7 @@ private slots:
         m.setParameter(64, 0x10);  // AOUT0 init 10000 (FL-357: -10000)
         m.setParameter(65, 0x27);
         m.setParameter(66, proud ? 0 : 0x80);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<analogove::TFormAnalog*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<analogove::TFormAnalog>();
         QVERIFY(p);
         QCOMPARE(sim.CteneParametry(), (std::vector<int>{63, 62, 59, 60, 57, 58, 0, 48, 64, 65, 66, 67, 1, 49, 68, 69, 70, 71}));
         const bool bezProtokolu = verze == QLatin1String("1.01") || verze == QLatin1String("1.00");
@@ -280,8 +269,7 @@ private slots:
         sim.Modul->setParameter(59, 1);
         sim.Modul->setParameter(0, 0x00);
         sim.Modul->setParameter(1, 0x10);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<analogove::TFormAnalog*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<analogove::TFormAnalog>();
         QVERIFY(p);
         QCOMPARE(p->Formaty[0]->currentIndex(), 0);
         QCOMPARE(p->Formaty[1]->currentIndex(), 1);
@@ -328,9 +316,8 @@ private slots:
         QFETCH(QString, typ);
         QFETCH(QByteArray, obsah);
         TPanelFixture f;
-        f.Modul(5, typ, panel.endsWith(QLatin1String("v100")) ? QStringLiteral("1.00") : QStringLiteral("3.00"));
-        auto* p = static_cast<analogove::TFormAnalog*>(f.Otevri(panel));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<analogove::TFormAnalog*>(f.OtevriBezLinky(panel, typ, panel.endsWith(QLatin1String("v100")) ? QStringLiteral("1.00") : QStringLiteral("3.00")));
+        QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
     }
@@ -349,9 +336,8 @@ private slots:
         QFETCH(QString, radek);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-357  "), QStringLiteral("3.00"));
-        auto* p = static_cast<analogove::TFormAnalog*>(f.Otevri(QStringLiteral("FL357_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<analogove::TFormAnalog*>(f.OtevriBezLinky(QStringLiteral("FL357_v300"), QStringLiteral("FL-357  "), QStringLiteral("3.00")));
+        QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-357\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Analogové výstupy]\r\nAOUT1 - formát = 2\r\n") +
                        radek + QStringLiteral("\r\n")));

@@ -65,7 +65,7 @@ class TestE2eCitaceRtc : public QObject {
     QTemporaryDir adresar;
     TSimPanel sim{CisloCOM};
 
-    flsim::CounterModule& modul() { return *dynamic_cast<flsim::CounterModule*>(sim.Modul); }
+    flsim::CounterModule& modul() { return sim.ModulJako<flsim::CounterModule>(); }
     citacertc::TFormCitace* panel() { return dynamic_cast<citacertc::TFormCitace*>(sim.Panel); }
     TZadosti pametoveZadosti() const
     {

@@ -64,7 +64,6 @@ class TestE2eDigitalniPorty : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{51};
 
     flsim::DigitalInputs* modul() { return dynamic_cast<flsim::DigitalInputs*>(sim.Modul); }
@@ -113,25 +112,9 @@ class TestE2eDigitalniPorty : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
-    void cleanupTestCase()
-    {
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
+    void cleanup() { KonecPripadu(sim); }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     void jednotkaPodleTypuAVerze_data()
     {

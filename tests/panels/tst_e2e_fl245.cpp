@@ -57,23 +57,13 @@ class TestE2eFl245 : public QObject {
     TForm_FL245_v300* otevri(const std::string& verze, std::size_t pozadavku)
     {
         sim.NovyModul(Adresa, "FL-245", verze);
-        if (!sim.OtevriOkno())
-            return nullptr;
-        return dynamic_cast<TForm_FL245_v300*>(sim.OtevriAZtis(pozadavku));
+        return sim.OtevriOknoAPanelAZtis<TForm_FL245_v300>(pozadavku);
     }
-    flsim::AnalogOutputs& modul() { return *dynamic_cast<flsim::AnalogOutputs*>(sim.Modul); }
+    flsim::AnalogOutputs& modul() { return sim.ModulJako<flsim::AnalogOutputs>(); }
 
 private slots:
-    void initTestCase()
-    {
-        ZacatekTestuPanelu(adresar.path());
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
+    void cleanup() { KonecPripadu(sim); }
     void cleanupTestCase() { KonecTestuPanelu(); }
 
     // Typed set values in the module number form, by format and protocol.
@@ -161,8 +151,7 @@ private slots:
         m.setParameter(76, 0xC4);  // AOUT3 init -2500
         m.setParameter(77, 0x09);
         m.setParameter(78, 0x80);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<TForm_FL245_v300*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<TForm_FL245_v300>();
         QVERIFY(p);
         QVERIFY(sim.Sbernice().waitForLog(PocetCteni + 1, 5000));
         QCOMPARE(sim.CteneParametry(), poradiParametru());
@@ -278,8 +267,7 @@ private slots:
         sim.NovyModul(Adresa, "FL-245", "3.00");
         sim.Modul->setParameter(59, 1);
         sim.Modul->setParameter(1, 0x10);  // AOUT1 format 1
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<TForm_FL245_v300*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<TForm_FL245_v300>();
         QVERIFY(p);
         QCOMPARE(p->Formaty[1]->count(), 2);
         QCOMPARE(p->Formaty[1]->currentIndex(), -1);
@@ -298,9 +286,8 @@ private slots:
     void cfgTamAZpet()
     {
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-245  "), QStringLiteral("3.00"));
-        auto* p = static_cast<TForm_FL245_v300*>(f.Otevri(QStringLiteral("FL245_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("3.00")));
+        QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), cfgSoubor), cfgSoubor);
         QCOMPARE(p->Inity[0]->text(), QStringLiteral("-2500"));
         QCOMPARE(p->Inity[3]->text(), QStringLiteral("-10000"));
@@ -311,9 +298,8 @@ private slots:
     void cfgBezProtokolu()
     {
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-245  "), QStringLiteral("1.01"));
-        auto* p = static_cast<TForm_FL245_v300*>(f.Otevri(QStringLiteral("FL245_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("1.01")));
+        QVERIFY(p);
         const QByteArray ulozeno = CfgTamAZpet(p, adresar.path(), cfgSoubor);
         QVERIFY(ulozeno.contains("Protokol = Modbus RTU\r\n"));
         QVERIFY(ulozeno.contains(Cp1250(QStringLiteral("Parita Modbus RTU = lichá parita\r\n"))));
@@ -335,9 +321,8 @@ private slots:
         QFETCH(QString, radky);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-245  "), QStringLiteral("3.00"));
-        auto* p = static_cast<TForm_FL245_v300*>(f.Otevri(QStringLiteral("FL245_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("3.00")));
+        QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), cfgSoubor);
         const analogove::TModul_Cfg pred = p->Stav->Kopie().Cfg;
         NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-245\r\n") + radky));

@@ -33,22 +33,13 @@ class TestE2eRele : public QObject {
     rele::TFormRele* otevri(const std::string& verze = "3.00")
     {
         sim.NovyModul(Adresa, "FL-736", verze);
-        if (!sim.OtevriOkno())
-            return nullptr;
-        return dynamic_cast<rele::TFormRele*>(sim.OtevriAZtis(PoOtevreni));
+        return sim.OtevriOknoAPanelAZtis<rele::TFormRele>(PoOtevreni);
     }
     QPushButton* tlacitko(QWidget* p, const QString& jmeno) { return p->findChild<QPushButton*>(jmeno); }
 
 private slots:
-    void initTestCase()
-    {
-        ZacatekTestuPanelu(adresar.path());
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
+    void cleanup() { KonecPripadu(sim); }
     void cleanupTestCase() { KonecTestuPanelu(); }
 
     void cteniAZapisCasu()
@@ -60,8 +51,7 @@ private slots:
         m.setParameter(18, 0x0F);
         m.setParameter(31, 2);
         m.setRegisterValue(65, 2);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<rele::TFormRele*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<rele::TFormRele>();
         QVERIFY(p);
         QTRY_VERIFY(sim.Zadosti().size() >= PoOtevreni);
         QCOMPARE(sim.CteneParametry(), (std::vector<int>{63, 62, 59, 60, 15, 3, 2, 1, 0, 7, 6, 5, 4, 31, 19, 18, 17,
@@ -102,8 +92,7 @@ private slots:
     {
         sim.NovyModul(Adresa, "FL-736", "3.00");
         sim.Modul->setRegisterValue(65, 2);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<rele::TFormRele*>(sim.OtevriAZtis(PoOtevreni));
+        auto* p = sim.OtevriOknoAPanelAZtis<rele::TFormRele>(PoOtevreni);
         QVERIFY(p);
         // "Zapsat "1"" of relay 0 keeps relay 1 as the module reported it.
         tlacitko(p, QStringLiteral("Button6"))->click();
@@ -162,9 +151,8 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QByteArray, obsah);
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-736  "), panel.endsWith(QLatin1String("v101")) ? QStringLiteral("1.01") : QStringLiteral("3.00"));
-        auto* p = static_cast<rele::TFormRele*>(f.Otevri(panel));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<rele::TFormRele*>(f.OtevriBezLinky(panel, QStringLiteral("FL-736  "), panel.endsWith(QLatin1String("v101")) ? QStringLiteral("1.01") : QStringLiteral("3.00")));
+        QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
     }
@@ -185,9 +173,8 @@ private slots:
         QFETCH(QString, radky);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-736  "), QStringLiteral("3.00"));
-        auto* p = static_cast<rele::TFormRele*>(f.Otevri(QStringLiteral("FL736_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<rele::TFormRele*>(f.OtevriBezLinky(QStringLiteral("FL736_v300"), QStringLiteral("FL-736  "), QStringLiteral("3.00")));
+        QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-736\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Digitální výstupy]\r\nDOUT0 - počáteční stav = 1\r\n"
                                       "DOUT1 - hodnota pro aktivaci výstupu = 1\r\n") +
@@ -210,8 +197,7 @@ private slots:
         sim.NovyModul(Adresa, "FL-736", "1.01");
         sim.Modul->setParameter(59, 1);
         sim.Modul->setParameter(60, 1);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<rele::TFormRele*>(sim.OtevriAZtis(PoOtevreni));
+        auto* p = sim.OtevriOknoAPanelAZtis<rele::TFormRele>(PoOtevreni);
         QVERIFY(p);
         QVERIFY(p->ComboBox2->isHidden());
         QVERIFY(p->ComboBox3->isHidden());

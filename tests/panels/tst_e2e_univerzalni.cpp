@@ -3,7 +3,6 @@
 // and the verified write with its restart and read-back, the failure cases, the live values
 // with counters and outputs, and the walking-one test.
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +34,6 @@ class TestE2eUniverzalni : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{CisloCOM};
     flsim::UniversalInputs* modul = nullptr;
 
@@ -108,21 +106,9 @@ class TestE2eUniverzalni : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
     void cleanup() { sim.Zavri(); }
-    void cleanupTestCase()
-    {
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     // Every row of the opening table reaches its own unit and reads the module.
     void otevreniZeSeznamu_data()

@@ -12,38 +12,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Hlavni.h"
 #include "Mrizka.h"
-#include "Panely.h"
-#include "PtyCarrier.h"
-#include "SimBus.h"
 #include "Txxx090.h"
 #include "VstupyCitace.h"
 #include "models/SimDigitalInputs.h"
 #include "panel_helper.h"
+#include "sim_panel_helper.h"
 
 namespace {
 constexpr Byte Adresa = 5;
 constexpr unsigned CisloCOM = 41;
-
-using Zadost = std::tuple<int, int, std::vector<std::uint8_t>>;  // command, sub-code, data bytes
-
-bool obsahujePoSobe(const QStringList& texty, const QStringList& hledane)
-{
-    int i = 0;
-    for (const QString& t : texty)
-        if (i < hledane.size() && t == hledane[i])
-            ++i;
-    return i == hledane.size();
-}
-
-int pocetTextu(const QStringList& texty, const QString& zacatek)
-{
-    int n = 0;
-    for (const QString& t : texty)
-        n += t.startsWith(zacatek);
-    return n;
-}
 
 int pocetVlaken()
 {
@@ -55,107 +33,24 @@ class TestE2eVstupy : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
-    std::unique_ptr<flsim::Bus> sbernice;
+    TSimPanel sim{CisloCOM};
     flsim::DigitalInputs* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    std::unique_ptr<TForm1> okno;
-    QStringList texty;
 
     // The module at Adresa, replaced for every test.
     flsim::DigitalInputs* novyModul(const std::string& typ)
     {
-        linka.reset();
-        sbernice = std::make_unique<flsim::Bus>();
-        modul = dynamic_cast<flsim::DigitalInputs*>(&sbernice->add(Adresa, typ, "3.00"));
+        modul = dynamic_cast<flsim::DigitalInputs*>(&sim.NovyModul(Adresa, typ, "3.00"));
         if (modul)
             modul->setParameter(33, 0xFF);
-        linka = std::make_unique<flsim::PtyCarrier>(*sbernice);
-        if (linka->isOpen())
-            qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
         return modul;
     }
-    flsim::Bus& bus_() { return *sbernice; }
-    // Opens the interface as the search does and lists the module in the main window.
-    void otevriOkno()
-    {
-        okno = std::make_unique<TForm1>();
-        okno->show();
-        TNalezeneFL& nf = okno->Dat.NalezeneFL;
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        THandle h = 0;
-        QCOMPARE(Txxx090_Init(0, &h, &par), Cardinal(0));
-        // One attempt with a short timeout keeps the silent-module cases quick.
-        QCOMPARE(Txxx090_SetConfig(0, h, 9600, 250, 0), Cardinal(0));
-        nf.Rozhrani = 0;
-        nf.HNDL = h;
-        nf.Otevreno = true;
-        nf.Pocet = 1;
-        nf.TabFL[0] = TFL{Adresa, QString::fromStdString(modul->type()), QString::fromStdString(modul->version())};
-        nf.Zmena = true;
-        okno->Timer1Timer();
-    }
-    vstupy::TFormVstupy* otevriPanel()
-    {
-        texty.clear();
-        auto* seznam = okno->findChild<QLabel*>(QStringLiteral("Panel1"))->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-        seznam->setCurrentCell(0, 0);
-        okno->OtevritModul();
-        auto* p = dynamic_cast<vstupy::TFormVstupy*>(okno->AktualniPanel);
-        if (p)
-            connect(p, &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        return p;
-    }
+    vstupy::TFormVstupy* otevriPanel() { return dynamic_cast<vstupy::TFormVstupy*>(sim.OtevriPanel()); }
     // Opens the panel and waits for its first configuration read to finish.
-    vstupy::TFormVstupy* otevriANacti()
-    {
-        auto* p = otevriPanel();
-        if (!p)
-            return nullptr;
-        [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                obsahujePoSobe(texty, {QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}), 5000);
-        }();
-        return QTest::currentTestFailed() ? nullptr : p;
-    }
-    // Opens the panel, lets the read and its live cycle pass, and forgets what they did.
+    vstupy::TFormVstupy* otevriANacti() { return dynamic_cast<vstupy::TFormVstupy*>(sim.OtevriANacti()); }
+    // Opens the window and the panel, lets the read and its live cycle pass, and forgets what they did.
     vstupy::TFormVstupy* otevriAZtis(Word stupenLogu = 0)
     {
-        otevriOkno();
-        okno->Dat.StupenLOG = stupenLogu;
-        auto* p = otevriANacti();
-        if (!p || !sbernice->waitForLog(13, 5000))
-            return nullptr;
-        QTest::qWait(20);
-        sbernice->clearLog();
-        texty.clear();
-        return p;
-    }
-    std::vector<Zadost> zadosti() const
-    {
-        std::vector<Zadost> z;
-        for (const auto& e : sbernice->log())
-            z.emplace_back(e.request.command, e.request.subCode,
-                           std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
-        return z;
-    }
-    long kolikrat(const Zadost& hledana) const
-    {
-        const auto z = zadosti();
-        return std::count(z.begin(), z.end(), hledana);
-    }
-    static QString popis(const std::vector<Zadost>& z)
-    {
-        QStringList s;
-        for (const auto& [p, k, d] : z) {
-            QStringList b;
-            for (auto x : d)
-                b << QString::number(x);
-            s << QStringLiteral("%1/%2[%3]").arg(p).arg(k).arg(b.join(QLatin1Char(',')));
-        }
-        return s.join(QLatin1Char(' '));
+        return sim.OtevriOkno(stupenLogu) ? dynamic_cast<vstupy::TFormVstupy*>(sim.OtevriAZtis(13)) : nullptr;
     }
     template <class T>
     static T* prvek(QWidget* w, const QString& jmeno)
@@ -164,34 +59,10 @@ class TestE2eVstupy : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
-    void init()
-    {
-        QVERIFY(novyModul("FL-615"));
-        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
-    }
-    void cleanup()
-    {
-        if (okno) {
-            okno->close();
-            okno.reset();
-        }
-    }
-    void cleanupTestCase()
-    {
-        linka.reset();
-        sbernice.reset();
-        NastavZobrazeniZpravy({});
-        QDir::setCurrent(puvodniAdresar);
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
+    void init() { QVERIFY(novyModul("FL-615")); }
+    void cleanup() { sim.Zavri(); }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     void otevreniCteKonfiguraci_data()
     {
@@ -213,10 +84,10 @@ private slots:
         modul->setParameter(33, 0xA5);
         modul->setParameter(57, 7);  // a response delay the panel reads as 0
         modul->setParameter(58, 1);
-        otevriOkno();
+        QVERIFY(sim.OtevriOkno());
         auto* p = otevriANacti();
         QVERIFY(p);
-        QCOMPARE(texty.first(), QStringLiteral("Načítání konfigurace ..."));
+        QCOMPARE(sim.Texty.first(), QStringLiteral("Načítání konfigurace ..."));
         QCOMPARE(p->Edit1->text(), QStringLiteral("5"));
         QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("19200 Bd"));
         QCOMPARE(p->ComboBox2->currentIndex(), 1);
@@ -235,18 +106,18 @@ private slots:
         QCOMPARE(p->Label6->text(), p->TypVerze);
         QVERIFY(p->TypVerze.startsWith(typ));
         // The table's seven reads, then the initial read of the run mask and one live cycle.
-        QTRY_VERIFY(zadosti().size() >= 13);
-        const auto z = zadosti();
-        const std::vector<Zadost> ocekavane{
+        QTRY_VERIFY(sim.Zadosti().size() >= 13);
+        const auto z = sim.Zadosti();
+        const std::vector<TZadost> ocekavane{
             {102, 0, {0, 63, 63, 0, 0}}, {102, 0, {0, 62, 62, 0, 0}}, {102, 0, {0, 60, 60, 0, 0}},
             {102, 0, {0, 59, 59, 0, 0}}, {102, 0, {0, 57, 57, 0, 0}}, {102, 0, {0, 58, 58, 0, 0}},
             {102, 0, {0, 33, 33, 0, 0}}, {0, 112, {0, 0, 0, 0, 0}},   {0, 64, {0, 0, 0, 0, 0}},
             {0, 112, {0, 0, 0, 0, 0}},   {0, 80, {0, 0, 0, 0, 0}},    {0, 81, {0, 0, 0, 0, 0}},
             {100, 0, {0, 0, 0, 0, 0}}};
-        QVERIFY2(std::equal(ocekavane.begin(), ocekavane.end(), z.begin()), qPrintable(popis(z)));
+        QVERIFY2(std::equal(ocekavane.begin(), ocekavane.end(), z.begin()), qPrintable(TSimPanel::Popis(z)));
         // The overview tab is shown: no further live cycle.
         QTest::qWait(100);
-        QCOMPARE(zadosti().size(), std::size_t(13));
+        QCOMPARE(sim.Zadosti().size(), std::size_t(13));
     }
 
     void zapisSRestartem()
@@ -259,15 +130,15 @@ private slots:
         p->AktivniHodnoty[0]->setCurrentIndex(0);
         p->AktivniHodnoty[6]->setCurrentIndex(0);
         p->Button2->click();
-        QTRY_VERIFY_WITH_TIMEOUT(obsahujePoSobe(texty, {QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
+        QTRY_VERIFY_WITH_TIMEOUT(sim.TextyPoSobe({QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
                                                         QStringLiteral("Restart modulu ..."),
                                                         QStringLiteral("Restartováno"), QStringLiteral("OK")}),
                                  5000);
         QCOMPARE(int(modul->parameter(63)), 9);
         QCOMPARE(int(modul->parameter(33)), 0xBE);
         QCOMPARE(modul->restartCount(), 1);
-        const auto z = zadosti();
-        std::vector<Zadost> ocekavane;
+        const auto z = sim.Zadosti();
+        std::vector<TZadost> ocekavane;
         const std::array<std::pair<int, int>, 7> hodnoty{{{63, 9}, {62, 4}, {60, 0}, {59, 0}, {57, 0}, {58, 0}, {33, 0xBE}}};
         for (auto [par, v] : hodnoty) {
             ocekavane.push_back({103, 0, {0, std::uint8_t(par), std::uint8_t(par), std::uint8_t(v), std::uint8_t(v)}});
@@ -275,7 +146,7 @@ private slots:
         }
         ocekavane.push_back({1, 255, {0, 255, 1, 0, 255}});
         QVERIFY2(z.size() >= ocekavane.size() && std::equal(ocekavane.begin(), ocekavane.end(), z.begin()),
-                 qPrintable(popis(z)));
+                 qPrintable(TSimPanel::Popis(z)));
         // The panel keeps talking to the address it was opened with.
         QVERIFY(p->Stav->AdresaModulu == Adresa);
         // The log: each table entry of the write once, then its end and the restart.
@@ -301,13 +172,13 @@ private slots:
         modul->freezeParameter(59);
         p->ComboBox2->setCurrentIndex(1);
         p->Button2->click();
-        QTRY_VERIFY(texty.contains(QStringLiteral("Chyba verifikace zápisu")));
+        QTRY_VERIFY(sim.Texty.contains(QStringLiteral("Chyba verifikace zápisu")));
         QTest::qWait(100);
         QCOMPARE(modul->restartCount(), 0);
-        QVERIFY(!texty.contains(QStringLiteral("Restart modulu ...")));
+        QVERIFY(!sim.Texty.contains(QStringLiteral("Restart modulu ...")));
         QTRY_VERIFY(!p->Stav->fZapisKonfigurace);
         // Entries up to the protocol went out, none after it.
-        const auto z = zadosti();
+        const auto z = sim.Zadosti();
         QCOMPARE(z.size(), std::size_t(8));
         QCOMPARE(std::get<2>(z.back()), (std::vector<std::uint8_t>{0, 59, 59, 0, 0}));
     }
@@ -315,18 +186,18 @@ private slots:
     void nemyModul()
     {
         modul->setFaults(flsim::NoReply);
-        otevriOkno();
+        QVERIFY(sim.OtevriOkno());
         auto* p = otevriPanel();
         QVERIFY(p);
-        QTRY_VERIFY(pocetTextu(texty, QStringLiteral("Chyba komunikace - ")) > 0);
+        QTRY_VERIFY(sim.PocetTextu(QStringLiteral("Chyba komunikace - ")) > 0);
         QTest::qWait(400);
-        QCOMPARE(pocetTextu(texty, QStringLiteral("Chyba komunikace - ")), 1);
-        QCOMPARE(texty.first(), QStringLiteral("Načítání konfigurace ..."));
-        const QString chyba = texty.at(texty.indexOf(QRegularExpression(QStringLiteral("^Chyba komunikace.*"))));
+        QCOMPARE(sim.PocetTextu(QStringLiteral("Chyba komunikace - ")), 1);
+        QCOMPARE(sim.Texty.first(), QStringLiteral("Načítání konfigurace ..."));
+        const QString chyba = sim.Texty.at(sim.Texty.indexOf(QRegularExpression(QStringLiteral("^Chyba komunikace.*"))));
         QCOMPARE(chyba, QStringLiteral("Chyba komunikace - ") + QString::fromUtf8(Txxx090_ErrText(0, 4)));
         QVERIFY(!p->Stav->fNacteniKonfigurace);
         QCOMPARE(p->Edit1->text(), QStringLiteral("1"));  // factory values stay
-        QCOMPARE(sbernice->log().size(), std::size_t(1));
+        QCOMPARE(sim.Sbernice().log().size(), std::size_t(1));
     }
 
     void okamziteHodnoty()
@@ -338,7 +209,7 @@ private slots:
         modul->setStatusRegister({0x30, 0, 0, 0});
         // Counters 0 and 2 run; the initial read after the configuration read takes that over.
         modul->setRunMask(0x05);
-        otevriOkno();
+        QVERIFY(sim.OtevriOkno());
         auto* p = otevriANacti();
         QVERIFY(p);
         QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Ctrl_W, 0x05u);
@@ -354,7 +225,7 @@ private slots:
         QCOMPARE(prvek<QPushButton>(p, QStringLiteral("Button8"))->text(), QStringLiteral("Start"));
 
         // Start counter 3: 0x05 becomes 0x0D; the caption follows the next cycle's read.
-        sbernice->clearLog();
+        sim.Sbernice().clearLog();
         prvek<QPushButton>(p, QStringLiteral("Button8"))->click();
         QTRY_COMPARE(int(modul->runMask()), 0x0D);
         QTRY_COMPARE(prvek<QPushButton>(p, QStringLiteral("Button8"))->text(), QStringLiteral("Stop"));
@@ -363,24 +234,24 @@ private slots:
         auto* nastaveni = prvek<QTableWidget>(p, QStringLiteral("StringGrid5"));
         nastaveni->item(2, 0)->setText(QStringLiteral("-1"));
         prvek<QPushButton>(p, QStringLiteral("Button27"))->click();
-        QTRY_VERIFY(kolikrat(Zadost{1, 81, {0, 255, 255, 255, 255}}) == 1);
+        QTRY_VERIFY(sim.Kolikrat(TZadost{1, 81, {0, 255, 255, 255, 255}}) == 1);
 
         // Clear with the echo rule: a counter the module does not confirm stays in the mask.
         modul->holdClear(true);
         prvek<QPushButton>(p, QStringLiteral("Button34"))->click();  // counter 1
-        QTRY_VERIFY(kolikrat(Zadost{1, 113, {0, 0x02, 0, 0, 0}}) == 1);
+        QTRY_VERIFY(sim.Kolikrat(TZadost{1, 113, {0, 0x02, 0, 0, 0}}) == 1);
         QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Clr, 0x02u);
         modul->holdClear(false);
         prvek<QPushButton>(p, QStringLiteral("Button36"))->click();  // counter 3
-        QTRY_VERIFY(kolikrat(Zadost{1, 113, {0, 0x0A, 0, 0, 0}}) == 1);
+        QTRY_VERIFY(sim.Kolikrat(TZadost{1, 113, {0, 0x0A, 0, 0, 0}}) == 1);
         QTRY_COMPARE(p->Stav->Kopie().Aktual.CNT_Clr, 0u);
         QCOMPARE(modul->counter(1), 0u);
 
         // "Smazat" clears the status register.
         p->Button4->click();
-        QTRY_VERIFY(kolikrat(Zadost{101, 0, {0, 0, 0, 0, 0}}) == 1);
+        QTRY_VERIFY(sim.Kolikrat(TZadost{101, 0, {0, 0, 0, 0, 0}}) == 1);
         QTRY_COMPARE(TextBunky(p->StringGrid3, 0, 0), QStringLiteral("žádné"));
-        QVERIFY(texty.contains(QStringLiteral("Smazáno")));
+        QVERIFY(sim.Texty.contains(QStringLiteral("Smazáno")));
     }
 
     // Closing while the thread sits in the restart pause or inside a request to a silent
@@ -396,45 +267,45 @@ private slots:
         QFETCH(bool, nemy);
         const TPauzyPanelu kratke = VychoziPauzyPanelu();
         VychoziPauzyPanelu().Restart = 4500;
-        otevriOkno();
+        QVERIFY(sim.OtevriOkno());
         auto* p = otevriANacti();
         VychoziPauzyPanelu() = kratke;
         QVERIFY(p);
         if (nemy) {
             modul->setFaults(flsim::NoReply);
             p->PageControl1->setCurrentIndex(2);
-            const std::size_t pred = sbernice->log().size();
-            QTRY_VERIFY(sbernice->log().size() > pred);
+            const std::size_t pred = sim.Sbernice().log().size();
+            QTRY_VERIFY(sim.Sbernice().log().size() > pred);
         } else {
             p->Button3->click();
-            QTRY_VERIFY(texty.contains(QStringLiteral("Restart modulu ...")));
+            QTRY_VERIFY(sim.Texty.contains(QStringLiteral("Restart modulu ...")));
             QTRY_COMPARE(modul->restartCount(), 1);
         }
         QElapsedTimer t;
         t.start();
-        okno->OknoZavrit(QStringLiteral("test"));
+        sim.Okno->OknoZavrit(QStringLiteral("test"));
         QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
         QTest::qWait(50);
-        QVERIFY(!texty.contains(QStringLiteral("Restartováno")));
+        QVERIFY(!sim.Texty.contains(QStringLiteral("Restartováno")));
     }
 
     void zavirani100x()
     {
-        otevriOkno();
+        QVERIFY(sim.OtevriOkno());
         const int vlaken = pocetVlaken();
         qint64 nejdele = 0;
         for (int i = 0; i < 100; ++i) {
             auto* p = otevriPanel();
             QVERIFY(p);
             p->PageControl1->setCurrentIndex(2);
-            const std::size_t pred = sbernice->log().size();
+            const std::size_t pred = sim.Sbernice().log().size();
             // Close while live cycles run (sometimes in the middle of one).
-            QTRY_VERIFY(sbernice->log().size() > pred + std::size_t(8 + i % 5));
+            QTRY_VERIFY(sim.Sbernice().log().size() > pred + std::size_t(8 + i % 5));
             QElapsedTimer t;
             t.start();
-            okno->OknoZavrit(QStringLiteral("test"));
+            sim.Okno->OknoZavrit(QStringLiteral("test"));
             nejdele = std::max(nejdele, t.elapsed());
-            QVERIFY(!okno->AktualniPanel);
+            QVERIFY(!sim.Okno->AktualniPanel);
         }
         QVERIFY2(nejdele < 1000, qPrintable(QString::number(nejdele)));
         QTRY_COMPARE(pocetVlaken(), vlaken);

@@ -51,8 +51,7 @@ private slots:
         QFETCH(QString, verze);
         QFETCH(QString, jednotka);
         sim.NovyModul(3, typ.toStdString(), verze.toStdString());
-        QVERIFY(sim.OtevriOkno());
-        TFormPanelu* p = sim.OtevriANacti();
+        TFormPanelu* p = sim.OtevriOknoAPanel();
         QVERIFY(p);
         const QHash<QString, bool> je{
             {QStringLiteral("FL245_v300"), dynamic_cast<TForm_FL245_v300*>(p) != nullptr},

@@ -20,6 +20,7 @@
 #include "StatusRegistr.h"
 #include "Txxx090.h"
 #include "panel_helper.h"
+#include "primy_panel_helper.h"
 
 namespace hodiny {
 
@@ -90,12 +91,8 @@ class TestHodiny : public QObject {
 
     QTemporaryDir adresar;
     QString puvodni;
-    flsim::Bus bus;
-    flsim::Module* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    TData dat;
+    TPrimyPanel sim;
     std::unique_ptr<hodiny::TForm> form;
-    QStringList texty;
 
     hodiny::TForm* otevri(TCteniHodin cteni, TPriznakyStatusu priznaky = TPriznakyStatusu::Zakladni)
     {
@@ -103,33 +100,24 @@ class TestHodiny : public QObject {
         popis.Znacka = QStringLiteral("FL998");
         popis.PriznakyStatusu = priznaky;
         form = std::make_unique<hodiny::TForm>(popis, cteni);
-        connect(form.get(), &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        form->PDat = &dat;
-        form->VybranyModul = 0;
-        form->TypVerze = QStringLiteral("FL-998 v.3.00");
-        form->show();
+        sim.Zobraz(*form, QStringLiteral("FL-998 v.3.00"));
         return form.get();
-    }
-    bool dokonceno(const QString& zacatek) const
-    {
-        const int i = texty.lastIndexOf(zacatek);
-        return i >= 0 && texty.mid(i).contains(QStringLiteral("OK"));
     }
     // Opens the panel, lets its configuration read pass and forgets the requests so far.
     hodiny::TForm* otevriAZtis(TCteniHodin cteni)
     {
         auto* f = otevri(cteni);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(dokonceno(QStringLiteral("Načítání konfigurace ...")), 5000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")), 5000); }();
         QTest::qWait(50);
-        bus.clearLog();
-        texty.clear();
+        sim.Bus.clearLog();
+        sim.Texty.clear();
         return QTest::currentTestFailed() ? nullptr : f;
     }
     // Requests of commands 0 and 1 to the clock registers.
     std::vector<Zadost> zadostiHodin(int prikaz) const
     {
         std::vector<Zadost> z;
-        for (const auto& e : bus.log())
+        for (const auto& e : sim.Bus.log())
             if (e.request.command == prikaz && e.request.subCode >= 249 && e.request.subCode <= 254)
                 z.emplace_back(e.request.subCode, std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
         return z;
@@ -153,38 +141,24 @@ private slots:
         puvodni = QDir::currentPath();
         QVERIFY(adresar.isValid());
         QDir::setCurrent(adresar.path());
-        modul = &bus.add(Adresa, "FL-998", "3.00");
-        linka = std::make_unique<flsim::PtyCarrier>(bus);
-        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
-        qputenv(qPrintable(QStringLiteral("FL_COM%1").arg(CisloCOM)), QByteArray::fromStdString(linka->slavePath()));
-        InicializaceDat(dat);
-        TPar par{};
-        par[0] = CisloCOM;
-        par[1] = 3;
-        QCOMPARE(Txxx090_Init(0, &dat.NalezeneFL.HNDL, &par), Cardinal(0));
-        QCOMPARE(Txxx090_SetConfig(0, dat.NalezeneFL.HNDL, 9600, 250, 0), Cardinal(0));
-        dat.NalezeneFL.Rozhrani = 0;
-        dat.NalezeneFL.Otevreno = true;
-        dat.NalezeneFL.TabFL[0] = TFL{Adresa, QStringLiteral("FL-998  "), QStringLiteral("3.00")};
-        dat.StupenLOG = LogVse;
+        QVERIFY(sim.Pripoj(Adresa, "FL-998", "3.00", CisloCOM));
+        sim.Dat.StupenLOG = LogVse;
     }
     void init()
     {
-        modul->clearFaults();
-        modul->setParameter(63, Adresa);
-        texty.clear();
+        sim.Modul->clearFaults();
+        sim.Modul->setParameter(63, Adresa);
+        sim.Texty.clear();
         QFile::remove(QStringLiteral("Q_fl.log"));
     }
     void cleanup()
     {
         form.reset();
-        bus.clearLog();
+        sim.Bus.clearLog();
         ZdrojCasu() = [] { return QDateTime::currentDateTime(); };
     }
     void cleanupTestCase()
     {
-        Txxx090_Done(0, &dat.NalezeneFL.HNDL);
-        linka.reset();
         QDir::setCurrent(puvodni);
     }
 
@@ -243,7 +217,7 @@ private slots:
     // The panel's choice reaches the live tab's flag cell.
     void priznakyNaZalozce()
     {
-        modul->setStatusRegister({0x88, 0, 0, 0});
+        sim.Modul->setStatusRegister({0x88, 0, 0, 0});
         auto* f = otevri(TCteniHodin::Aktualni, TPriznakyStatusu::Enkoder);
         f->PageControl1->setCurrentIndex(2);
         QTRY_COMPARE_WITH_TIMEOUT(TextBunky(f->StringGrid3, 0, 0), QStringLiteral("VALUE, DEV_ERR"), 5000);
@@ -258,10 +232,10 @@ private slots:
         ZdrojCasu() = [] { return QDateTime(QDate(2025, 3, 1), QTime(8, 5, 9, 750)); };
         f->Hodiny().Nastavit->click();
         ZdrojCasu() = [] { return QDateTime(QDate(2030, 1, 1), QTime(0, 0, 0)); };  // later than the press
-        QTRY_VERIFY_WITH_TIMEOUT(dokonceno(QStringLiteral("Nastaveno")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.Dokonceno(QStringLiteral("Nastaveno")), 5000);
         const std::vector<Zadost> ocekavane{{253, {0, 9, 5, 8, 0}}, {254, {0, 1, 3, 233, 7}}};
         QCOMPARE(zadostiHodin(1), ocekavane);
-        QCOMPARE(modul->registerValue(253), 0x00080509u);
+        QCOMPARE(sim.Modul->registerValue(253), 0x00080509u);
         QVERIFY(!f->Stav->fNastaveniRTC);
         const QStringList log = radkyLogu();
         const int start = log.indexOf(QStringLiteral("Start nastaveni RTC"));
@@ -285,11 +259,11 @@ private slots:
         QFETCH(int, selhava);
         auto* f = otevriAZtis(TCteniHodin::Aktualni);
         QVERIFY(f);
-        modul->failRequests(selhava == 253 ? 1 : 2);
+        sim.Modul->failRequests(selhava == 253 ? 1 : 2);
         f->Stav->fNastaveniRTC = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!texty.filter(QStringLiteral("Chyba komunikace - ")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).isEmpty(), 5000);
         QTest::qWait(100);
-        QVERIFY(!texty.contains(QStringLiteral("Nastaveno")));
+        QVERIFY(!sim.Texty.contains(QStringLiteral("Nastaveno")));
         const auto z = zadostiHodin(1);
         QCOMPARE(int(z.size()), selhava == 253 ? 1 : 2);
         QCOMPARE(z.back().first, selhava);
@@ -308,12 +282,12 @@ private slots:
     // A live cycle reads 253, 254 or 249 to 254 in increasing order and shows each time.
     void cteni()
     {
-        modul->setRegisterValue(249, 0x00000102);  // 0:01:02
-        modul->setRegisterValue(250, 0x07E80C1F);  // 31.12.2024
-        modul->setRegisterValue(251, 0x00173B3B);  // 23:59:59
-        modul->setRegisterValue(252, 0x07E90101);  // 1.1.2025
-        modul->setRegisterValue(253, 0x000C1E00);  // 12:30:00
-        modul->setRegisterValue(254, 0x07E9060F);  // 15.6.2025
+        sim.Modul->setRegisterValue(249, 0x00000102);  // 0:01:02
+        sim.Modul->setRegisterValue(250, 0x07E80C1F);  // 31.12.2024
+        sim.Modul->setRegisterValue(251, 0x00173B3B);  // 23:59:59
+        sim.Modul->setRegisterValue(252, 0x07E90101);  // 1.1.2025
+        sim.Modul->setRegisterValue(253, 0x000C1E00);  // 12:30:00
+        sim.Modul->setRegisterValue(254, 0x07E9060F);  // 15.6.2025
         auto* f = otevriAZtis(TCteniHodin::SVypnutimAZapnutim);
         QVERIFY(f);
         f->PageControl1->setCurrentIndex(2);
@@ -326,7 +300,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(z[i].first, 249 + i);
         form.reset();
-        bus.clearLog();
+        sim.Bus.clearLog();
         f = otevriAZtis(TCteniHodin::Aktualni);
         QVERIFY(f);
         f->PageControl1->setCurrentIndex(2);

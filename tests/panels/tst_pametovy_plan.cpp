@@ -14,6 +14,7 @@
 #include "SimModule.h"
 #include "Txxx090.h"
 #include "panel_helper.h"
+#include "primy_panel_helper.h"
 
 namespace plan {
 
@@ -111,23 +112,15 @@ bool jeOtevreniNeboZavreni(const flsim::Request& r) { return r.command == 101 &&
 class TestPametovyPlan : public QObject {
     Q_OBJECT
 
-    flsim::Bus bus;
-    flsim::Module* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    TData dat;
+    TPrimyPanel sim;
     std::unique_ptr<plan::TForm> form;
-    QStringList texty;
 
     plan::TForm* otevri(TVolbyPlanu volby)
     {
         TPopisPanelu popis;
         popis.Znacka = QStringLiteral("FL998");
         form = std::make_unique<plan::TForm>(popis, volby);
-        connect(form.get(), &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        form->PDat = &dat;
-        form->VybranyModul = 0;
-        form->TypVerze = QStringLiteral("FL-998 v.3.00");
-        form->show();
+        sim.Zobraz(*form, QStringLiteral("FL-998 v.3.00"));
         return form.get();
     }
     // Opens the panel and lets its opening read and the one live cycle after it pass.
@@ -135,7 +128,7 @@ class TestPametovyPlan : public QObject {
     {
         auto* f = otevri(volby);
         const auto blokPrecten = [this] {
-            for (const auto& e : bus.log())
+            for (const auto& e : sim.Bus.log())
                 if (e.request.command == 202)
                     return true;
             return false;
@@ -143,19 +136,14 @@ class TestPametovyPlan : public QObject {
         if (!QTest::qWaitFor(blokPrecten, 10000))
             return nullptr;
         QTest::qWait(20);
-        bus.clearLog();
-        texty.clear();
+        sim.Bus.clearLog();
+        sim.Texty.clear();
         return f;
-    }
-    bool dokonceno(const QString& zacatek) const
-    {
-        const int i = texty.lastIndexOf(zacatek);
-        return i >= 0 && texty.mid(i).contains(QStringLiteral("OK"));
     }
     std::vector<flsim::Bus::LogEntry> pametoveZadosti() const
     {
         std::vector<flsim::Bus::LogEntry> v;
-        for (const auto& e : bus.log())
+        for (const auto& e : sim.Bus.log())
             if (e.request.command >= 101 && e.request.command <= 103 && e.request.subCode != 0)
                 v.push_back(e);
         return v;
@@ -167,39 +155,29 @@ class TestPametovyPlan : public QObject {
     void nastavPamet(Word oblast, Word adresa, std::array<Byte, 4> b)
     {
         for (int i = 0; i < 4; ++i)
-            modul->setMemory(oblast, Word(adresa + i), b[i]);
+            sim.Modul->setMemory(oblast, Word(adresa + i), b[i]);
     }
 
 private slots:
     void initTestCase()
     {
         KratkePauzy();
-        modul = &bus.add(Adresa, "FL-998", "3.00");
-        linka = std::make_unique<flsim::PtyCarrier>(bus);
-        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
-        InicializaceDat(dat);
-        QVERIFY(OtevriSimulovanouLinku(*linka, CisloCOM, &dat));
-        dat.NalezeneFL.TabFL[0] = TFL{Adresa, QStringLiteral("FL-998  "), QStringLiteral("3.00")};
+        QVERIFY(sim.Pripoj(Adresa, "FL-998", "3.00", CisloCOM));
     }
     void init()
     {
-        modul->clearFaults();
-        modul->setParameter(59, 0);
-        modul->setParameter(60, 0);
+        sim.Modul->clearFaults();
+        sim.Modul->setParameter(59, 0);
+        sim.Modul->setParameter(60, 0);
         for (Word a = 0; a < 256; ++a)
             for (Word oblast : {3, 257})
-                modul->setMemory(oblast, a, 0);
-        texty.clear();
+                sim.Modul->setMemory(oblast, a, 0);
+        sim.Texty.clear();
     }
     void cleanup()
     {
         form.reset();
-        bus.clearLog();
-    }
-    void cleanupTestCase()
-    {
-        Txxx090_Done(0, &dat.NalezeneFL.HNDL);
-        linka.reset();
+        sim.Bus.clearLog();
     }
 
     // The write plan's requests in order with their bytes, the module's memory afterwards and
@@ -217,7 +195,7 @@ private slots:
             m.Cfg.Rezim = 3;
         });
         f->Stav->fZapisKonfigurace = true;
-        QTRY_VERIFY(dokonceno(QStringLiteral("Zápis konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Zápis konfigurace ...")));
         const auto z = pametoveZadosti();
         // area 3's data bytes 1 + 0x78 + 0x56 + 0x34 + 0x12 + 0x80 + 0x3F + 3 = 0x1D7, 12 of them
         const QStringList ocekavane{
@@ -231,8 +209,8 @@ private slots:
         for (const auto& e : z)
             skutecne << popis(e.request);
         QCOMPARE(skutecne, ocekavane);
-        QCOMPARE(int(modul->memory(3, 100)), 0xD7);
-        QCOMPARE(int(modul->memory(3, 101)), 0x01);
+        QCOMPARE(int(sim.Modul->memory(3, 100)), 0xD7);
+        QCOMPARE(int(sim.Modul->memory(3, 101)), 0x01);
         for (std::size_t i = 0; i + 1 < z.size(); ++i)
             if (jeOtevreniNeboZavreni(z[i].request))
                 QVERIFY2(z[i + 1].when - z[i].when >= std::chrono::milliseconds(VychoziPauzyPanelu().Oblast), qPrintable(popis(z[i].request)));
@@ -254,8 +232,8 @@ private slots:
     {
         QFETCH(Word, adresa);
         QFETCH(bool, chyba);
-        modul->setMemory(3, adresa, 0x77);
-        modul->freezeMemory(3, adresa);
+        sim.Modul->setMemory(3, adresa, 0x77);
+        sim.Modul->freezeMemory(3, adresa);
         auto* f = pripraven({.PravidloZapisu = TPravidloChyby::Opakovat});
         QVERIFY(f);
         f->Stav->Uprav([](plan::TModul& m) {
@@ -265,19 +243,19 @@ private slots:
         });
         f->Stav->fZapisKonfigurace = true;
         if (!chyba) {
-            QTRY_VERIFY(dokonceno(QStringLiteral("Zápis konfigurace ...")));
-            QVERIFY(!texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
+            QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Zápis konfigurace ...")));
+            QVERIFY(!sim.Texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
         } else {
-            QTRY_VERIFY(texty.count(QStringLiteral("Chyba zápisu dat do paměti")) >= 2);
+            QTRY_VERIFY(sim.Texty.count(QStringLiteral("Chyba zápisu dat do paměti")) >= 2);
             QVERIFY(f->Stav->fZapisKonfigurace);
-            modul->freezeMemory(3, adresa, false);
-            QTRY_VERIFY(dokonceno(QStringLiteral("Zápis konfigurace ...")));
+            sim.Modul->freezeMemory(3, adresa, false);
+            QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Zápis konfigurace ...")));
             int otevreni1 = 0;
             for (const auto& e : pametoveZadosti())
                 otevreni1 += e.request.command == 101 && e.request.subCode == 24 && e.request.data[1] == 1;
             QVERIFY(otevreni1 >= 3);
         }
-        modul->freezeMemory(3, adresa, false);
+        sim.Modul->freezeMemory(3, adresa, false);
     }
 
     // The number's area follows the lock read before it; the fix-up applies to what was read.
@@ -297,12 +275,12 @@ private slots:
         QFETCH(Cardinal, v3);
         QFETCH(Cardinal, v257);
         QFETCH(Cardinal, cislo);
-        modul->setMemory(3, 255, zamek);
+        sim.Modul->setMemory(3, 255, zamek);
         nastavPamet(3, 0, BajtyCardinalu(v3));
         nastavPamet(257, 0, BajtyCardinalu(v257));
         nastavPamet(3, 8, BajtyCardinalu(CardinalZSingle(0.1f)));
         auto* f = otevri({});
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
         const auto c = f->Stav->Kopie().Cfg;
         QCOMPARE(c.Zamek, Byte(zamek & 1));
         QCOMPARE(c.Cislo, cislo);
@@ -319,17 +297,17 @@ private slots:
     void cteniPoChybe()
     {
         QFETCH(bool, naKonci);
-        modul->setParameter(59, 1);
-        modul->setMemory(3, 255, 1);
-        modul->failRequests(4, 1);  // the read of area 3 at 8 (the fourth memory read)
+        sim.Modul->setParameter(59, 1);
+        sim.Modul->setMemory(3, 255, 1);
+        sim.Modul->failRequests(4, 1);  // the read of area 3 at 8 (the fourth memory read)
         auto* f = otevri({.CteniNaKonci = naKonci});
-        QTRY_VERIFY(texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1);
+        QTRY_VERIFY(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size() == 1);
         QTRY_VERIFY(!f->Stav->fNacteniKonfigurace);
         const auto c = f->Stav->Kopie().Cfg;
         QCOMPARE(int(c.UART_Protokol), naKonci ? 0 : 1);
         QCOMPARE(int(c.Zamek), naKonci ? 0 : 1);
-        modul->setParameter(59, 0);
-        modul->setMemory(3, 255, 0);
+        sim.Modul->setParameter(59, 0);
+        sim.Modul->setMemory(3, 255, 0);
     }
 
     // After a failed request with an area open one closing request follows, and its own
@@ -345,7 +323,7 @@ private slots:
         QFETCH(bool, zavrit);
         auto* f = pripraven({.ZavritPoChybe = zavrit});
         QVERIFY(f);
-        modul->failRequests(6, 2);  // the first write to area 3 and what follows it
+        sim.Modul->failRequests(6, 2);  // the first write to area 3 and what follows it
         f->Stav->fZapisKonfigurace = true;
         QTRY_VERIFY(!f->Stav->fZapisKonfigurace);
         QTest::qWait(100);
@@ -357,15 +335,15 @@ private slots:
         if (zavrit)
             ocekavane << "101/22 [0 3 0 0 0]";
         QCOMPARE(skutecne, ocekavane);
-        QCOMPARE(texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
+        QCOMPARE(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
     }
 
     // Block values are taken from the reply buffer least significant byte first.
     void blok()
     {
-        modul->setBlock(7, {1, 0x01020304, 0xFFFFFFFF, 0});
+        sim.Modul->setBlock(7, {1, 0x01020304, 0xFFFFFFFF, 0});
         auto* f = otevri({});
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
         f->PageControl1->setCurrentIndex(2);
         const std::array<Cardinal, 4> ocekavane{1, 0x01020304, 0xFFFFFFFF, 0};
         QTRY_COMPARE(f->Stav->Kopie().Aktual.Blok, ocekavane);

@@ -58,11 +58,7 @@ private slots:
         PresmerujDialogy();
         NastavLokalniNastaveni(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    void cleanup()
-    {
-        f.Form.reset();
-        OdpovediDialogu() = {};
-    }
+    void cleanup() { KonecPripadu(f); }
     void cleanupTestCase() { NastavLokalniNastaveni(std::nullopt); }
 
     // The bytes of the constants in area 15 as the write plan sends them.

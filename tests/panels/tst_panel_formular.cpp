@@ -38,11 +38,7 @@ private slots:
         KratkePauzy();
         PresmerujDialogy();
     }
-    void cleanup()
-    {
-        f.Form.reset();
-        OdpovediDialogu() = {};
-    }
+    void cleanup() { KonecPripadu(f); }
 
     void bezRozhraniHlasiChybuJednou()
     {

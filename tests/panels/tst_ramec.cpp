@@ -13,6 +13,7 @@
 #include "SimModule.h"
 #include "Txxx090.h"
 #include "panel_helper.h"
+#include "primy_panel_helper.h"
 
 namespace zkusebni {
 
@@ -103,12 +104,8 @@ constexpr unsigned CisloCOM = 42;
 class TestRamec : public QObject {
     Q_OBJECT
 
-    flsim::Bus bus;
-    flsim::Module* modul = nullptr;
-    std::unique_ptr<flsim::PtyCarrier> linka;
-    TData dat;
+    TPrimyPanel sim;
     std::unique_ptr<zkusebni::TForm> form;
-    QStringList texty;
 
     zkusebni::TForm* otevri(bool pamet, TPravidloChyby pravidlo = TPravidloChyby::Zahodit,
                             bool cteniPoRestartu = false)
@@ -120,48 +117,29 @@ class TestRamec : public QObject {
         form = std::make_unique<zkusebni::TForm>(popis, [pamet, pravidlo] {
             return pamet ? zkusebni::pamet(pravidlo) : zkusebni::parametry(pravidlo);
         });
-        connect(form.get(), &TFormPanelu::TextStavuZmenen, this, [this](const QString& t) { texty << t; });
-        form->PDat = &dat;
-        form->VybranyModul = 0;
-        form->TypVerze = QStringLiteral("FL-999   v.3.00");
-        form->show();
+        sim.Zobraz(*form, QStringLiteral("FL-999   v.3.00"));
         return form.get();
-    }
-    bool dokonceno(const QString& zacatek) const
-    {
-        const int i = texty.lastIndexOf(zacatek);
-        return i >= 0 && texty.mid(i).contains(QStringLiteral("OK"));
     }
 
 private slots:
     void initTestCase()
     {
         KratkePauzy();
-        modul = &bus.add(Adresa, "FL-999", "3.00");
-        linka = std::make_unique<flsim::PtyCarrier>(bus);
-        QVERIFY2(linka->isOpen(), linka->errorString().c_str());
-        InicializaceDat(dat);
-        QVERIFY(OtevriSimulovanouLinku(*linka, CisloCOM, &dat));
-        dat.NalezeneFL.TabFL[0] = TFL{Adresa, QStringLiteral("FL-999  "), QStringLiteral("3.00")};
+        QVERIFY(sim.Pripoj(Adresa, "FL-999", "3.00", CisloCOM));
     }
     void init()
     {
-        modul->clearFaults();
+        sim.Modul->clearFaults();
         for (Byte p : {57, 58, 59, 60, 62, 32, 33, 52})
-            modul->setParameter(p, 0);
-        modul->setParameter(62, 4);
-        modul->setParameter(63, Adresa);
-        texty.clear();
+            sim.Modul->setParameter(p, 0);
+        sim.Modul->setParameter(62, 4);
+        sim.Modul->setParameter(63, Adresa);
+        sim.Texty.clear();
     }
     void cleanup()
     {
         form.reset();
-        bus.clearLog();
-    }
-    void cleanupTestCase()
-    {
-        Txxx090_Done(0, &dat.NalezeneFL.HNDL);
-        linka.reset();
+        sim.Bus.clearLog();
     }
 
     void cteniAZapis_data()
@@ -173,15 +151,15 @@ private slots:
     void cteniAZapis()
     {
         QFETCH(bool, pamet);
-        modul->setParameter(59, 1);
-        modul->setParameter(60, 1);
-        modul->setParameter(62, 6);
-        modul->setParameter(32, 0x3C);
-        modul->setParameter(52, 77);
-        modul->setParameter(33, 77);  // the memory pair at 32 carries parameters 32 and 33
-        const int restartu = modul->restartCount();
+        sim.Modul->setParameter(59, 1);
+        sim.Modul->setParameter(60, 1);
+        sim.Modul->setParameter(62, 6);
+        sim.Modul->setParameter(32, 0x3C);
+        sim.Modul->setParameter(52, 77);
+        sim.Modul->setParameter(33, 77);  // the memory pair at 32 carries parameters 32 and 33
+        const int restartu = sim.Modul->restartCount();
         auto* f = otevri(pamet);
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
         auto c = f->Stav->Kopie();
         QCOMPARE(c.Aktual.Typ, QStringLiteral("FL-999"));
         QCOMPARE(int(c.Cfg.UART_Adresa), int(Adresa));
@@ -193,22 +171,22 @@ private slots:
         QCOMPARE(f->Edit1->text(), QString::number(Adresa));
 
         // A write works from the configuration as it was when it started.
-        texty.clear();
-        bus.clearLog();
+        sim.Texty.clear();
+        sim.Bus.clearLog();
         f->Stav->Uprav([](zkusebni::TModul& m) {
             m.Cfg.DOUT_Init = 0x11;
             m.Cfg.UART_Rychlost = 5;
         });
         f->Stav->fZapisKonfigurace = true;
-        QTRY_VERIFY(texty.contains(QStringLiteral("Zápis konfigurace ...")));
+        QTRY_VERIFY(sim.Texty.contains(QStringLiteral("Zápis konfigurace ...")));
         f->Stav->Uprav([](zkusebni::TModul& m) { m.Cfg.DOUT_Init = 0x22; });
-        QTRY_VERIFY(dokonceno(QStringLiteral("Restart modulu ...")));
-        QCOMPARE(int(modul->parameter(32)), 0x11);
-        QCOMPARE(int(modul->parameter(62)), 5);
-        QCOMPARE(modul->restartCount(), restartu + 1);
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Restart modulu ...")));
+        QCOMPARE(int(sim.Modul->parameter(32)), 0x11);
+        QCOMPARE(int(sim.Modul->parameter(62)), 5);
+        QCOMPARE(sim.Modul->restartCount(), restartu + 1);
         // The restart follows the last configuration write (the live read that was still
         // pending from the configuration read may come after it).
-        const auto log = bus.log();
+        const auto log = sim.Bus.log();
         const auto jeRestart = [](const flsim::Bus::LogEntry& e) {
             return e.request.command == 1 && e.request.subCode == 255;
         };
@@ -219,7 +197,7 @@ private slots:
         }));
         if (!pamet) {
             // The parameter 0x1034 reaches the module as 52.
-            QCOMPARE(int(modul->parameter(52)), 77);
+            QCOMPARE(int(sim.Modul->parameter(52)), 77);
             QVERIFY(std::any_of(log.begin(), log.end(), [](const flsim::Bus::LogEntry& e) {
                 return e.request.command == 103 && e.request.data[1] == 52 && e.request.data[2] == 52;
             }));
@@ -244,17 +222,17 @@ private slots:
     void hodnotaNeprilne()
     {
         QFETCH(bool, pamet);
-        const int restartu = modul->restartCount();
+        const int restartu = sim.Modul->restartCount();
         auto* f = otevri(pamet);
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
-        modul->freezeParameter(32);
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        sim.Modul->freezeParameter(32);
         f->Stav->Uprav([](zkusebni::TModul& m) { m.Cfg.DOUT_Init = 0x5A; });
         f->Stav->fZapisKonfigurace = true;
-        QTRY_VERIFY(texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
+        QTRY_VERIFY(sim.Texty.contains(QStringLiteral("Chyba zápisu dat do paměti")));
         QTest::qWait(50);
         QTRY_VERIFY(!f->Stav->fZapisKonfigurace);
-        QCOMPARE(modul->restartCount(), restartu);
-        modul->freezeParameter(32, false);
+        QCOMPARE(sim.Modul->restartCount(), restartu);
+        sim.Modul->freezeParameter(32, false);
     }
 
     // A panel that reads its configuration after every restart does so in the pass after
@@ -269,19 +247,19 @@ private slots:
     {
         QFETCH(bool, cteniPoRestartu);
         auto* f = otevri(true, TPravidloChyby::Zahodit, cteniPoRestartu);
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
         // The module comes back from its restart with other settings.
-        modul->setParameter(32, 0x21);
-        texty.clear();
+        sim.Modul->setParameter(32, 0x21);
+        sim.Texty.clear();
         f->Button3Click();
-        QTRY_VERIFY(dokonceno(QStringLiteral("Restart modulu ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Restart modulu ...")));
         if (cteniPoRestartu) {
-            QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
-            QVERIFY(texty.indexOf(QStringLiteral("Restartováno")) < texty.indexOf(QStringLiteral("Načítání konfigurace ...")));
+            QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
+            QVERIFY(sim.Texty.indexOf(QStringLiteral("Restartováno")) < sim.Texty.indexOf(QStringLiteral("Načítání konfigurace ...")));
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0x21);
         } else {
             QTest::qWait(200);
-            QVERIFY(!texty.contains(QStringLiteral("Načítání konfigurace ...")));
+            QVERIFY(!sim.Texty.contains(QStringLiteral("Načítání konfigurace ...")));
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
         }
     }
@@ -297,23 +275,23 @@ private slots:
     void pravidloChyby()
     {
         QFETCH(bool, opakovat);
-        modul->setParameter(32, 0x42);
-        modul->failRequests(2, 2);  // the second and third request go unanswered
+        sim.Modul->setParameter(32, 0x42);
+        sim.Modul->failRequests(2, 2);  // the second and third request go unanswered
         auto* f = otevri(false, opakovat ? TPravidloChyby::Opakovat : TPravidloChyby::Zahodit);
-        QTRY_VERIFY(texty.filter(QStringLiteral("Chyba komunikace - ")).size() >= 1);
+        QTRY_VERIFY(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size() >= 1);
         if (opakovat) {
-            QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
-            QCOMPARE(texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 2);
+            QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
+            QCOMPARE(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 2);
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0x42);
             // Each attempt began with parameter 63.
-            const auto log = bus.log();
+            const auto log = sim.Bus.log();
             int zacatky = 0;
             for (const auto& e : log)
                 zacatky += e.request.command == 102 && e.request.data[1] == 63;
             QCOMPARE(zacatky, 3);
         } else {
             QTest::qWait(300);
-            QCOMPARE(texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
+            QCOMPARE(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
             QVERIFY(!f->Stav->fNacteniKonfigurace);
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0);
         }
@@ -323,34 +301,34 @@ private slots:
     // them one output per pass while the live-values tab is shown, and stops with the tab.
     void vystupyABeziciJednicka()
     {
-        modul->setRegisterValue(65, 0x0C);
+        sim.Modul->setRegisterValue(65, 0x0C);
         auto* f = otevri(false);
-        QTRY_VERIFY(dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
         QTRY_COMPARE(int(f->Stav->Kopie().Aktual.DOUT_W), 0x0C);
-        bus.clearLog();
+        sim.Bus.clearLog();
         f->Stav->fBezici1 = true;
         f->PageControl1->setCurrentIndex(2);
-        QTRY_VERIFY(bus.logSize() > 40);
+        QTRY_VERIFY(sim.Bus.logSize() > 40);
         f->PageControl1->setCurrentIndex(0);
         // A pass already under way when the tab went may still finish; after that the bus
         // stays quiet.
         const auto ticho = [this] {
-            const std::size_t pred = bus.logSize();
+            const std::size_t pred = sim.Bus.logSize();
             QTest::qWait(250);
-            return bus.logSize() == pred;
+            return sim.Bus.logSize() == pred;
         };
         QTRY_VERIFY_WITH_TIMEOUT(ticho(), 10000);
         std::vector<int> zapsano;
-        for (const auto& e : bus.log())
+        for (const auto& e : sim.Bus.log())
             if (e.request.command == 1 && e.request.subCode == 64)
                 zapsano.push_back(e.request.data[1]);
         QVERIFY(zapsano.size() >= 4);
         const std::vector<int> rada{0x18, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x01, 0x02};
         for (std::size_t i = 0; i < zapsano.size() && i < rada.size(); ++i)
             QCOMPARE(zapsano[i], rada[i]);
-        const std::size_t po = bus.logSize();
+        const std::size_t po = sim.Bus.logSize();
         QTest::qWait(300);
-        QCOMPARE(bus.logSize(), po);
+        QCOMPARE(sim.Bus.logSize(), po);
     }
 
     void beziciJednicka_data()

@@ -38,12 +38,6 @@ class TestUniverzalniFormular : public QObject {
         }
         return p;
     }
-    static QByteArray obsah(const QString& cesta)
-    {
-        QFile s(cesta);
-        s.open(QIODevice::ReadOnly);
-        return s.readAll();
-    }
 
 private slots:
     void initTestCase()
@@ -53,8 +47,7 @@ private slots:
     }
     void cleanup()
     {
-        f.Form.reset();
-        OdpovediDialogu() = {};
+        KonecPripadu(f);
         NastavLokalniNastaveni(std::nullopt);
     }
 
@@ -411,7 +404,7 @@ private slots:
         p->Button24Click();
         QCOMPARE(OdpovediDialogu().NavrhUlozeni, QStringLiteral("Adresa12_") + model + QStringLiteral(".cfg"));
         QVERIFY(poSobe(texty, {QStringLiteral("Soubor zapsán"), QStringLiteral("OK")}));
-        const QByteArray data = obsah(cesta);
+        const QByteArray data = CtiSoubor(cesta);
         QCOMPARE(data.count("\r\n"), radku);
         QVERIFY(!data.endsWith("\r\n\r\n"));
         QVERIFY(data.contains(Cp1250(QStringLiteral("AIN0 - konstanta K = -2,5\r\n"))));
@@ -429,7 +422,7 @@ private slots:
         const QString znovu = dir.filePath(model + QStringLiteral("-2.cfg"));
         OdpovediDialogu().Ulozit = znovu;
         q->Button24Click();
-        QCOMPARE(obsah(znovu), data);
+        QCOMPARE(CtiSoubor(znovu), data);
     }
 
     // Bit lines rebuild their bytes; other keys keep their values when missing; refused
