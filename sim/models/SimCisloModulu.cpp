@@ -19,4 +19,10 @@ std::uint32_t realToModuleNumber(double value, int decimals)
     return m | sign | (exponent << 24);
 }
 
+std::array<std::uint8_t, 4> realToModuleNumberBytes(double value, int decimals)
+{
+    const std::uint32_t v = realToModuleNumber(value, decimals);
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
+
 } // namespace flsim

@@ -3,6 +3,7 @@
 // exponent byte (bits 0-6 the power of ten, bit 7 set: divide).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace flsim {
@@ -10,5 +11,7 @@ namespace flsim {
 // |value| x 10^decimals rounded, exponent byte 128 + decimals; fewer decimals when the
 // magnitude would not fit its 23 bits.
 std::uint32_t realToModuleNumber(double value, int decimals);
+// The same as the four bytes on the line (least significant first).
+std::array<std::uint8_t, 4> realToModuleNumberBytes(double value, int decimals);
 
 } // namespace flsim

@@ -1,5 +1,7 @@
 #include "SimFourAnalogInputs.h"
 
+#include "SimCisloModulu.h"
+
 #include <bit>
 #include <cmath>
 
@@ -34,17 +36,7 @@ FourAnalogInputs::FourAnalogInputs(std::uint8_t address, const std::string& type
 
 std::array<std::uint8_t, 4> FourAnalogInputs::numberForm(double value)
 {
-    // The most decimals (up to 6) that keep the magnitude within 23 bits.
-    const double a = std::fabs(value);
-    int n = 6;
-    while (n > 0 && std::llround(a * std::pow(10.0, n)) > 0x7FFFFF)
-        --n;
-    std::int64_t m = std::llround(a * std::pow(10.0, n));
-    if (m > 0x7FFFFF)
-        m = 0x7FFFFF;
-    const std::uint8_t sign = value < 0 ? 0x80 : 0;
-    return {std::uint8_t(m), std::uint8_t(m >> 8), std::uint8_t(((m >> 16) & 0x7F) | sign),
-            std::uint8_t(n > 0 ? 0x80 | n : 0)};
+    return realToModuleNumberBytes(value, 6);
 }
 
 namespace {

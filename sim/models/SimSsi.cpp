@@ -1,5 +1,7 @@
 #include "SimSsi.h"
 
+#include "SimCisloModulu.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -75,18 +77,7 @@ void SsiModule::setUserBytes(int input, std::optional<std::array<std::uint8_t, 4
 
 std::array<std::uint8_t, 4> SsiModule::numberForm(double value)
 {
-    const double magnitude = std::fabs(value);
-    int decimals = 0;
-    while (decimals < 6 && std::llround(magnitude * std::pow(10.0, decimals + 1)) < (1 << 23))
-        ++decimals;
-    long long m = std::llround(magnitude * std::pow(10.0, decimals));
-    if (m >= (1 << 23))
-        m = (1 << 23) - 1;   // beyond what the form holds: the largest magnitude
-    std::array<std::uint8_t, 4> b{std::uint8_t(m), std::uint8_t(m >> 8), std::uint8_t((m >> 16) & 0x7F),
-                                  std::uint8_t(decimals ? 0x80 | decimals : 0)};
-    if (value < 0 && m != 0)
-        b[2] |= 0x80;
-    return b;
+    return realToModuleNumberBytes(value, 6);
 }
 
 std::uint8_t SsiModule::flags() const
