@@ -13,6 +13,7 @@
 
 #include "Mrizka.h"
 #include "TextyCisel.h"
+#include "PrehledPanelu.h"
 
 namespace ain4 {
 
@@ -369,9 +370,7 @@ QString TFormAIN::TextRozsahu(Byte kod) const
 void TFormAIN::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     for (int i = 0; i < PocetVstupu; ++i) {
         const TVstup& a = c.AIN[i];
         QString t = QStringLiteral("rozsah ") + TextRozsahu(a.Rozsah) + QStringLiteral(",  filtr ") +

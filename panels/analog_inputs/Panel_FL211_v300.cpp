@@ -1,5 +1,7 @@
 #include "Panel_FL211_v300.h"
 
+#include "OdporovaCidla.h"
+
 namespace Panel_FL211_v300 {
 
 const ain4::TVarianta& Varianta()
@@ -22,21 +24,8 @@ const ain4::TVarianta& Varianta()
                      QStringLiteral("800 Ω"),
                      QStringLiteral("1.6 kΩ"),
                      QStringLiteral("3.2 kΩ"),
-                     QStringLiteral("potenciometr"),
-                     QStringLiteral("Pt100 (3850 ppm/°C)"),
-                     QStringLiteral("Pt500 (3850 ppm/°C)"),
-                     QStringLiteral("Pt1000 (3850 ppm/°C)"),
-                     QStringLiteral("Pt100 (3911 ppm/°C)"),
-                     QStringLiteral("Pt500 (3911 ppm/°C)"),
-                     QStringLiteral("Pt1000 (3911 ppm/°C)"),
-                     QStringLiteral("Ni100 (5000 ppm/°C)"),
-                     QStringLiteral("Ni1000 (5000 ppm/°C)"),
-                     QStringLiteral("Ni100 (6180 ppm/°C)"),
-                     QStringLiteral("Ni1000 (6180 ppm/°C)"),
-                     QStringLiteral("KTY10-5"),
-                     QStringLiteral("KTY10-6, KTY10-62"),
-                     QStringLiteral("KTY10-7"),
-                     QStringLiteral("KTY84")};
+                     QStringLiteral("potenciometr")};
+        v.Rozsahy << OdporovaCidla() << QStringLiteral("KTY84");
         v.MaskaRozsahu = 0xFF;
         v.TovarniRozsah = 4;
         v.Konstanty = ain4::TKonstanty::Zlomek;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Mrizka.h"
+#include "PrehledPanelu.h"
 #include "StatusRegistr.h"
 #include "TextyCisel.h"
 
@@ -205,21 +206,11 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     Label1->setText(QStringLiteral("Modul analogových vstupů"));
     Label2->setText(QStringLiteral("- 8 analogových vstupů pro čidla teploty DS18B20"));
 
-    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
-                      QString(), QStringLiteral("Hodnota AINx při chybě čidla"),
+    QStringList radky{QStringLiteral("Hodnota AINx při chybě čidla"),
                       QStringLiteral("Defaultní chybová hodnota"), QString()};
     for (int i = 0; i < 8; ++i)
         radky << QStringLiteral("Uživatelský přepočet AIN%1").arg(i);
-    StringGrid1->setRowCount(radky.size() + 1);
-    StringGrid1->setFixedHeight((radky.size() + 1) * 22 + 2);
-    for (int r = 1; r <= radky.size(); ++r)
-        for (int s = 0; s < 2; ++s)
-            if (!StringGrid1->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                StringGrid1->setItem(r, s, it);
-            }
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+    NastavRadkyPrehledu(StringGrid1, radky);
     StringGrid1->setColumnWidth(0, 200);
     StringGrid1->setColumnWidth(1, 300);
     StringGrid1->setEnabled(false);

@@ -13,6 +13,7 @@
 
 #include "BlokoveCteni.h"
 #include "Mrizka.h"
+#include "PrehledPanelu.h"
 #include "SeznamKodu.h"
 #include "TextyCisel.h"
 
@@ -311,24 +312,14 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
                         .arg(v_.PopisRozsahu));
 
     // Overview rows.
-    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
-                      QString()};
+    QStringList radky;
     for (int i = 0; i < n; ++i)
         radky << QStringLiteral("Analogový vstup AIN%1").arg(i);
     radky << QString() << QStringLiteral("Digitální vstup DIN0") << QStringLiteral("Digitální vstup DIN1") << QString()
           << QStringLiteral("Digitální výstup DOUT0") << QStringLiteral("Digitální výstup DOUT1");
     if (v_.Platnost)
         radky << QStringLiteral("Doba platnosti digitálních výstupů");
-    StringGrid1->setRowCount(radky.size() + 1);
-    StringGrid1->setFixedHeight((radky.size() + 1) * 22 + 2);
-    for (int r = 1; r <= radky.size(); ++r)
-        for (int s = 0; s < 2; ++s)
-            if (!StringGrid1->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                StringGrid1->setItem(r, s, it);
-            }
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+    NastavRadkyPrehledu(StringGrid1, radky);
     StringGrid1->setColumnWidth(0, 230);
     StringGrid1->setColumnWidth(1, 330);
     StringGrid1->setEnabled(false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BlokoveCteni.h"
+#include "OdporovaCidla.h"
 #include "TextyCisel.h"
 
 namespace univerzalni {
@@ -30,25 +31,9 @@ bool JeTermoclanek(Byte kod)
 
 QStringList RozsahyOdporove()
 {
-    return {QStringLiteral("120 Ω"),
-            QStringLiteral("250 Ω"),
-            QStringLiteral("500 Ω"),
-            QStringLiteral("1 kΩ"),
-            QStringLiteral("2 kΩ"),
-            QStringLiteral("4 kΩ"),
-            QStringLiteral("Pt100 (3850 ppm/°C)"),
-            QStringLiteral("Pt500 (3850 ppm/°C)"),
-            QStringLiteral("Pt1000 (3850 ppm/°C)"),
-            QStringLiteral("Pt100 (3911 ppm/°C)"),
-            QStringLiteral("Pt500 (3911 ppm/°C)"),
-            QStringLiteral("Pt1000 (3911 ppm/°C)"),
-            QStringLiteral("Ni100 (5000 ppm/°C)"),
-            QStringLiteral("Ni1000 (5000 ppm/°C)"),
-            QStringLiteral("Ni100 (6180 ppm/°C)"),
-            QStringLiteral("Ni1000 (6180 ppm/°C)"),
-            QStringLiteral("KTY10-5"),
-            QStringLiteral("KTY10-6, KTY10-62"),
-            QStringLiteral("KTY10-7")};
+    return QStringList{QStringLiteral("120 Ω"), QStringLiteral("250 Ω"), QStringLiteral("500 Ω"),
+                       QStringLiteral("1 kΩ"),  QStringLiteral("2 kΩ"),  QStringLiteral("4 kΩ")} +
+           OdporovaCidla();
 }
 
 QStringList RozsahyUniverzalni()

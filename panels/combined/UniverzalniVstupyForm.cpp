@@ -21,6 +21,7 @@
 #include "SeznamKodu.h"
 #include "Mrizka.h"
 #include "TextyCisel.h"
+#include "PrehledPanelu.h"
 
 namespace univerzalni {
 
@@ -381,9 +382,7 @@ void TFormUniverzalni::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = NactenaKonfigurace(m);
     const TRadky r = radky(v_);
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     NastavBunku(StringGrid1, 1, 5, QString::number(c.AIN_Pocet));
     for (int i = 0; i < v_.Vstupu; ++i) {
         const TVstup& e = c.AIN[i];

@@ -17,6 +17,7 @@
 #include "SeznamKodu.h"
 #include "StatusRegistr.h"
 #include "TextyCisel.h"
+#include "PrehledPanelu.h"
 
 namespace citacertc {
 
@@ -729,9 +730,7 @@ void TFormCitace::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
     const int n = v_.Pocet;
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     for (int i = 0; i < n; ++i)
         NastavBunku(StringGrid1, 1, 5 + i, polozkyVstupu[c.DIN_Negace >> i & 1]);
     const int krok = v_.Odber ? 6 : 4;

@@ -15,6 +15,7 @@
 #include "SeznamKodu.h"
 #include "TextyCisel.h"
 #include "VystupyForm.h"
+#include "PrehledPanelu.h"
 
 namespace ssi {
 
@@ -145,19 +146,6 @@ QLineEdit* Pole(QWidget* rodic, const QString& jmeno, int sirka = 90)
     return e;
 }
 
-void NastavRadkyPrehledu(QTableWidget* m, int radku)
-{
-    m->setRowCount(radku);
-    m->setFixedHeight(radku * 22 + 2);
-    for (int r = 1; r < radku; ++r)
-        for (int s = 0; s < 2; ++s)
-            if (!m->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                m->setItem(r, s, it);
-            }
-}
-
 QString Predpis(double q, double k)
 {
     return QStringLiteral("Q = ") + RealNaTextPevne(q, 6, 12) + QStringLiteral(",  K = ") + RealNaTextPevne(k, 6, 12);
@@ -255,20 +243,17 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     Label1->setText(v_.Rodina);
 
     // Overview rows.
-    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
-                      QString()};
+    QStringList radky;
     if (v_.Komparator) {
-        NastavRadkyPrehledu(StringGrid1, 18);
         radky << QStringLiteral("Vstup SSI0") << QString() << QString() << QStringLiteral("Uživatelský přepočet SSI0")
               << QString() << QStringLiteral("Komparátor SSI0") << QString() << QString()
               << QStringLiteral("Digitální výstup DOUT0") << QString() << QStringLiteral("Digitální výstup DOUT1")
               << QString() << QStringLiteral("Doba platnosti digitálních výstupů");
     } else {
-        NastavRadkyPrehledu(StringGrid1, 10);
         radky << QStringLiteral("Vstup SSI0") << QStringLiteral("Vstup SSI1") << QString()
               << QStringLiteral("Uživatelský přepočet SSI0") << QStringLiteral("Uživatelský přepočet SSI1");
     }
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+    NastavRadkyPrehledu(StringGrid1, radky);
     // The value texts are long: the grid keeps room for them (the tab scrolls when narrow).
     StringGrid1->setColumnWidth(0, 190);
     StringGrid1->setColumnWidth(1, 400);
@@ -451,9 +436,7 @@ void TFormSSI::PoZobrazeni()
 void TFormSSI::Prehled(const TModul& m)
 {
     const C& c = m.Cfg;
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     const auto vstup = [&](int i) {
         const TPoleVstupu& p = PoleVstupu(i);
         return QStringLiteral("kódování = ") + Kodovani(c.*p.TypPrepoctu) + QStringLiteral(",  počet bitů = ") +

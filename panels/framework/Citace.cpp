@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "SloupecTlacitek.h"
+
 TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodnot, const QString& mrizkaNastaveni,
                             const QStringList& start, const QStringList& nastavit, const QStringList& vynulovat)
 {
@@ -34,25 +36,8 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
     w.Nastaveni->setColumnWidth(0, 150);
     w.Nastaveni->setFixedWidth(154);
     r->addWidget(w.Nastaveni, 0, Qt::AlignTop);
-    auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
-        auto* s = new QVBoxLayout;
-        s->setSpacing(0);
-        s->setContentsMargins(0, 1, 0, 0);
-        s->addSpacing(22);
-        for (int n = 0; n < pocet; ++n) {
-            auto* b = new QPushButton(text, w.Skupina);
-            b->setObjectName(jmena.value(n));
-            b->setCursor(Qt::PointingHandCursor);
-            b->setFixedHeight(22);
-            // A hidden counter keeps its row, so the buttons stay beside their grid rows.
-            QSizePolicy p = b->sizePolicy();
-            p.setRetainSizeWhenHidden(true);
-            b->setSizePolicy(p);
-            s->addWidget(b);
-            kam << b;
-        }
-        s->addStretch(1);
-        r->addLayout(s);
+    const auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
+        r->addLayout(SloupecTlacitek(w.Skupina, pocet, text, [&jmena](int n) { return jmena.value(n); }, kam));
     };
     sloupec(start, QStringLiteral("Start"), w.Start);
     sloupec(nastavit, QStringLiteral("Nastavit"), w.Nastavit);

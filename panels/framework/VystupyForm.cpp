@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "SloupecTlacitek.h"
+
 TSlovaVystupu SlovaTranzistoru()
 {
     return {QStringLiteral("výstupní tranzistor "), QStringLiteral("sepnut"), QStringLiteral("rozepnut")};
@@ -48,28 +50,8 @@ TVystupyWidgety VytvorVystupy(QWidget* rodic, int pocet, const QString& mrizka,
     w.Stavy->setColumnWidth(1, 260);
     w.Stavy->setFixedWidth(324);
     r->addWidget(w.Stavy, 0, Qt::AlignTop);
-    auto sloupec = [&](const std::function<QString(int)>& jmeno, const QString& text, QVector<QPushButton*>& kam) {
-        auto* s = new QVBoxLayout;
-        s->setSpacing(0);
-        s->setContentsMargins(0, 1, 0, 0);
-        s->addSpacing(22);
-        for (int n = 0; n < pocet; ++n) {
-            auto* b = new QPushButton(text, w.Skupina);
-            b->setObjectName(jmeno(n));
-            b->setCursor(Qt::PointingHandCursor);
-            b->setFixedHeight(22);
-            // A hidden output keeps its row, so the buttons stay beside their grid rows.
-            QSizePolicy p = b->sizePolicy();
-            p.setRetainSizeWhenHidden(true);
-            b->setSizePolicy(p);
-            s->addWidget(b);
-            kam << b;
-        }
-        s->addStretch(1);
-        r->addLayout(s);
-    };
-    sloupec(jmenoNula, QStringLiteral("Zapsat \"0\""), w.Nula);
-    sloupec(jmenoJedna, QStringLiteral("Zapsat \"1\""), w.Jedna);
+    r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"0\""), jmenoNula, w.Nula));
+    r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"1\""), jmenoJedna, w.Jedna));
     r->addStretch(1);
     svisle->addLayout(r);
     if (!jmenoBezici.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "CfgKlice.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
+#include "PrehledPanelu.h"
 
 namespace analogove {
 
@@ -354,9 +355,7 @@ int TFormAnalog::SignedInit(Cardinal init) const
 void TFormAnalog::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     const QString jednotka = v_.Proud ? QStringLiteral("uA") : QStringLiteral("mV");
     for (int n = 0; n < v_.Kanalu; ++n) {
         const TKanal& k = c.AOUT[n];

@@ -1,20 +1,16 @@
 #include "Panel_FL361_v100.h"
 
+#include "Panel_FL361_v300.h"
+
 namespace Panel_FL361_v100 {
 
 const analogove::TVarianta& Varianta()
 {
     static const analogove::TVarianta v = [] {
-        analogove::TVarianta v;
-        v.Popis.Znacka = QStringLiteral("FL361");
-        v.Popis.Modely = {{QStringLiteral("FL-361  "), QStringLiteral("FL-361")}};
-        v.Popis.JinyModel = QStringLiteral("FL-361");
-        v.Popis.ObnovitOkamziteKonfiguraci = true;
-        v.Popis.CteniInit = false;
+        analogove::TVarianta v = Panel_FL361_v300::Varianta();
         v.Popis.Restart = TPopisPanelu::RestartRucne;
-        v.Popis.RestartSkryty = true;
         v.Popis.CfgProtokol = false;
-        v.Proud = true;
+        v.FormatyPodleRozsahu = false;
         v.PlatnostSkryta = true;
         v.CfgPlatnost = false;
         return v;

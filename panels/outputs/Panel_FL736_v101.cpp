@@ -1,14 +1,13 @@
 #include "Panel_FL736_v101.h"
 
+#include "Panel_FL736_v300.h"
+
 namespace Panel_FL736_v101 {
 
 const rele::TVarianta& Varianta()
 {
     static const rele::TVarianta v = [] {
-        rele::TVarianta v;
-        v.Popis.Znacka = QStringLiteral("FL736");
-        v.Popis.Modely = {{QStringLiteral("FL-736  "), QStringLiteral("FL-736")}};
-        v.Popis.JinyModel = QStringLiteral("FL-736");
+        rele::TVarianta v = Panel_FL736_v300::Varianta();
         v.Popis.Protokol = TPopisPanelu::ProtokolSkryty;
         v.Popis.CfgProtokol = false;
         return v;

@@ -13,6 +13,7 @@
 #include "CfgKlice.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
+#include "PrehledPanelu.h"
 
 namespace rele {
 
@@ -233,9 +234,7 @@ void TFormRele::PovolDoby(int n)
 void TFormRele::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
-    NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
-    NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
-    NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
+    VypisKomunikaciPrehledu(StringGrid1, c);
     for (int n = 0; n < 2; ++n) {
         const int r = 5 + 3 * n;
         NastavBunku(StringGrid1, 1, r, QStringLiteral("režim = ") + TextRezimu(c.DOUT_Rezim[n]));
