@@ -316,7 +316,8 @@ private slots:
         QFETCH(QString, typ);
         QFETCH(QByteArray, obsah);
         TPanelFixture f;
-        auto* p = static_cast<analogove::TFormAnalog*>(f.OtevriBezLinky(panel, typ, panel.endsWith(QLatin1String("v100")) ? QStringLiteral("1.00") : QStringLiteral("3.00")));
+        const QString verze = panel.endsWith(QLatin1String("v100")) ? QStringLiteral("1.00") : QStringLiteral("3.00");
+        auto* p = static_cast<analogove::TFormAnalog*>(f.OtevriBezLinky(panel, typ, verze));
         QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
@@ -336,7 +337,8 @@ private slots:
         QFETCH(QString, radek);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        auto* p = static_cast<analogove::TFormAnalog*>(f.OtevriBezLinky(QStringLiteral("FL357_v300"), QStringLiteral("FL-357  "), QStringLiteral("3.00")));
+        auto* p = static_cast<analogove::TFormAnalog*>(
+            f.OtevriBezLinky(QStringLiteral("FL357_v300"), QStringLiteral("FL-357  "), QStringLiteral("3.00")));
         QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-357\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Analogové výstupy]\r\nAOUT1 - formát = 2\r\n") +

@@ -60,6 +60,11 @@ class TestE2eFl245 : public QObject {
         return sim.OtevriOknoAPanelAZtis<TForm_FL245_v300>(pozadavku);
     }
     flsim::AnalogOutputs& modul() { return sim.ModulJako<flsim::AnalogOutputs>(); }
+    // The panel with no interface open, after its first configuration read failed.
+    static TForm_FL245_v300* bezLinky(TPanelFixture& f, const QString& verze = QStringLiteral("3.00"))
+    {
+        return static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), verze));
+    }
 
 private slots:
     void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
@@ -286,7 +291,7 @@ private slots:
     void cfgTamAZpet()
     {
         TPanelFixture f;
-        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("3.00")));
+        auto* p = bezLinky(f);
         QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), cfgSoubor), cfgSoubor);
         QCOMPARE(p->Inity[0]->text(), QStringLiteral("-2500"));
@@ -298,7 +303,7 @@ private slots:
     void cfgBezProtokolu()
     {
         TPanelFixture f;
-        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("1.01")));
+        auto* p = bezLinky(f, QStringLiteral("1.01"));
         QVERIFY(p);
         const QByteArray ulozeno = CfgTamAZpet(p, adresar.path(), cfgSoubor);
         QVERIFY(ulozeno.contains("Protokol = Modbus RTU\r\n"));
@@ -321,7 +326,7 @@ private slots:
         QFETCH(QString, radky);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        auto* p = static_cast<TForm_FL245_v300*>(f.OtevriBezLinky(QStringLiteral("FL245_v300"), QStringLiteral("FL-245  "), QStringLiteral("3.00")));
+        auto* p = bezLinky(f);
         QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), cfgSoubor);
         const analogove::TModul_Cfg pred = p->Stav->Kopie().Cfg;

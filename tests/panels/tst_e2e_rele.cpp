@@ -151,7 +151,8 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QByteArray, obsah);
         TPanelFixture f;
-        auto* p = static_cast<rele::TFormRele*>(f.OtevriBezLinky(panel, QStringLiteral("FL-736  "), panel.endsWith(QLatin1String("v101")) ? QStringLiteral("1.01") : QStringLiteral("3.00")));
+        const QString verze = panel.endsWith(QLatin1String("v101")) ? QStringLiteral("1.01") : QStringLiteral("3.00");
+        auto* p = static_cast<rele::TFormRele*>(f.OtevriBezLinky(panel, QStringLiteral("FL-736  "), verze));
         QVERIFY(p);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), obsah), obsah);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
@@ -173,7 +174,8 @@ private slots:
         QFETCH(QString, radky);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        auto* p = static_cast<rele::TFormRele*>(f.OtevriBezLinky(QStringLiteral("FL736_v300"), QStringLiteral("FL-736  "), QStringLiteral("3.00")));
+        auto* p = static_cast<rele::TFormRele*>(
+            f.OtevriBezLinky(QStringLiteral("FL736_v300"), QStringLiteral("FL-736  "), QStringLiteral("3.00")));
         QVERIFY(p);
         NactiCfgObsah(p, adresar.path(), Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-736\r\n[Komunikační parametry]\r\nAdresa = 20\r\n"
                                       "[Digitální výstupy]\r\nDOUT0 - počáteční stav = 1\r\n"

@@ -255,7 +255,8 @@ private slots:
         QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Restart modulu ...")));
         if (cteniPoRestartu) {
             QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
-            QVERIFY(sim.Texty.indexOf(QStringLiteral("Restartováno")) < sim.Texty.indexOf(QStringLiteral("Načítání konfigurace ...")));
+            QVERIFY(sim.Texty.indexOf(QStringLiteral("Restartováno")) <
+                    sim.Texty.indexOf(QStringLiteral("Načítání konfigurace ...")));
             QCOMPARE(int(f->Stav->Kopie().Cfg.DOUT_Init), 0x21);
         } else {
             QTest::qWait(200);
