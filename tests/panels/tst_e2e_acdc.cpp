@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Mrizka.h"
@@ -32,25 +33,15 @@ std::vector<int> parametry(std::initializer_list<std::pair<int, int>> rozsahy)
 class TestE2eACDC : public QObject {
     Q_OBJECT
 
+    QTemporaryDir adresar;
     TSimPanel s{57};
 
     acdc::TFormACDC* acdc(TFormPanelu* p) { return dynamic_cast<acdc::TFormACDC*>(p); }
 
 private slots:
-    void initTestCase()
-    {
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
     void cleanup() { s.Zavri(); }
-    void cleanupTestCase()
-    {
-        NastavZobrazeniZpravy({});
-        NastavLokalniNastaveni(std::nullopt);
-    }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     // Each row of the opening table opens its unit; the read and write orders of the unit.
     void jednotky_data()

@@ -3,7 +3,6 @@
 // keeps, the bytes written with their read-back and the restart, a write that does not
 // stick and a silent module (both repeated every pass), the live cycle, and closing.
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +37,6 @@ class TestE2eAin4 : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel sim{CisloCOM};
     flsim::FourAnalogInputs* modul = nullptr;
     QStringList& texty = sim.Texty;
@@ -77,23 +75,12 @@ class TestE2eAin4 : public QObject {
     static Zadost cteniRegistru(int registr) { return {0, registr, {0, 0, 0, 0, 0}}; }
 
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        NastavLokalniNastaveni(QLocale(QLocale::English, QLocale::UnitedStates));
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), QLocale(QLocale::English, QLocale::UnitedStates)); }
     void cleanup() { sim.Zavri(); }
     void cleanupTestCase()
     {
         sim.Zavri();
-        NastavZobrazeniZpravy({});
-        NastavLokalniNastaveni(std::nullopt);
-        QDir::setCurrent(puvodniAdresar);
+        KonecTestuPanelu();
     }
 
     // Each unit opens its own panel and reads its configuration: what the read keeps of

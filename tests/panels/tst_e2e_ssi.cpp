@@ -42,7 +42,6 @@ class TestE2eSsi : public QObject {
     Q_OBJECT
 
     QTemporaryDir adresar;
-    QString puvodniAdresar;
     TSimPanel e{CisloCOM};
     flsim::SsiModule* modul = nullptr;
 
@@ -54,7 +53,7 @@ class TestE2eSsi : public QObject {
     // Opens the panel, waits for its read and its live cycle, forgets what they did.
     ssi::TFormSSI* otevriAZtis(int zadostiCyklu)
     {
-        return e.OtevriOkno() ? dynamic_cast<ssi::TFormSSI*>(e.OtevriAZtis(std::size_t(zadostiCyklu))) : nullptr;
+        return e.OtevriOknoAPanelAZtis<ssi::TFormSSI>(std::size_t(zadostiCyklu));
     }
     std::array<std::uint8_t, 4> parametry(std::uint8_t prvni) const
     {
@@ -64,23 +63,12 @@ class TestE2eSsi : public QObject {
     static int cyklu(const std::string& typ) { return typ.rfind("FL-71", 0) == 0 ? 47 : 33; }
 
 private slots:
-    void initTestCase()
-    {
-        puvodniAdresar = QDir::currentPath();
-        QDir::setCurrent(adresar.path());
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        KratkePauzy();
-        PresmerujDialogy();
-        RegistrujVsechnyPanely();
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
     void cleanup() { e.Zavri(); }
     void cleanupTestCase()
     {
         e.Zavri();
-        NastavZobrazeniZpravy({});
-        NastavLokalniNastaveni(std::nullopt);
-        QDir::setCurrent(puvodniAdresar);
+        KonecTestuPanelu();
     }
 
     // Every row of the opening table reaches its own panel with its model and description.

@@ -1,5 +1,6 @@
 // Every opening-table row of the output module panels, listed in the main window against a
 // simulated module of that type and firmware, opens its own unit and reads its module.
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Panel_FL245_v300.h"
@@ -17,16 +18,12 @@
 class TestE2eVystupyTabulka : public QObject {
     Q_OBJECT
 
+    QTemporaryDir adresar;
     TSimPanel sim{55};
 
 private slots:
-    void initTestCase()
-    {
-        NastavZobrazeniZpravy([](QWidget*, const QString&) {});
-        KratkePauzy();
-        RegistrujVsechnyPanely();
-    }
-    void cleanupTestCase() { NastavZobrazeniZpravy({}); }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
+    void cleanupTestCase() { KonecTestuPanelu(); }
 
     void radkyTabulky_data()
     {
