@@ -5,6 +5,12 @@
 
 namespace flsim {
 
+std::uint32_t mantissaToModuleNumber(std::int32_t mantissa, std::uint8_t exponent)
+{
+    const std::uint32_t magnitude = std::uint32_t(mantissa < 0 ? -std::int64_t(mantissa) : mantissa) & 0x7FFFFF;
+    return magnitude | (mantissa < 0 ? 0x800000u : 0u) | (std::uint32_t(exponent) << 24);
+}
+
 std::uint32_t realToModuleNumber(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, 127);
@@ -13,10 +19,8 @@ std::uint32_t realToModuleNumber(double value, int decimals)
         --decimals;
         magnitude = std::round(std::fabs(value) * std::pow(10.0, decimals));
     }
-    const std::uint32_t m = magnitude > 0x7FFFFF ? 0x7FFFFF : std::uint32_t(magnitude);
-    const std::uint32_t sign = value < 0 && m != 0 ? 0x800000u : 0;
-    const std::uint32_t exponent = decimals > 0 ? 0x80u | std::uint32_t(decimals) : 0;
-    return m | sign | (exponent << 24);
+    const auto m = std::int32_t(magnitude > 0x7FFFFF ? 0x7FFFFF : magnitude);
+    return mantissaToModuleNumber(value < 0 ? -m : m, std::uint8_t(decimals > 0 ? 0x80 | decimals : 0));
 }
 
 std::array<std::uint8_t, 4> realToModuleNumberBytes(double value, int decimals)

@@ -8,6 +8,8 @@
 
 namespace flsim {
 
+// A signed mantissa (its magnitude kept to 23 bits) with the exponent byte as it is.
+std::uint32_t mantissaToModuleNumber(std::int32_t mantissa, std::uint8_t exponent);
 // |value| x 10^decimals rounded, exponent byte 128 + decimals; fewer decimals when the
 // magnitude would not fit its 23 bits.
 std::uint32_t realToModuleNumber(double value, int decimals);

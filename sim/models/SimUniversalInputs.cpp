@@ -1,14 +1,8 @@
 #include "SimUniversalInputs.h"
 
-namespace flsim {
+#include "SimCisloModulu.h"
 
-namespace {
-std::uint32_t numberForm(std::int32_t mantissa, std::uint8_t exponent)
-{
-    const std::uint32_t magnitude = std::uint32_t(mantissa < 0 ? -std::int64_t(mantissa) : mantissa) & 0x7FFFFF;
-    return magnitude | (mantissa < 0 ? 0x800000u : 0u) | (std::uint32_t(exponent) << 24);
-}
-} // namespace
+namespace flsim {
 
 UniversalInputs::UniversalInputs(std::uint8_t address, const std::string& type, const std::string& version,
                                  int inputs, int outputs, bool resistive)
@@ -58,7 +52,7 @@ void UniversalInputs::factoryConfiguration()
 
 void UniversalInputs::setInputValue(int input, std::int32_t mantissa, std::uint8_t exponent)
 {
-    const std::uint32_t v = numberForm(mantissa, exponent);
+    const std::uint32_t v = mantissaToModuleNumber(mantissa, exponent);
     setInputBytes(input, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24));
 }
 
@@ -75,7 +69,7 @@ void UniversalInputs::setInputBytes(int input, std::uint8_t b0, std::uint8_t b1,
 
 void UniversalInputs::setInternalTemperature(std::int32_t mantissa, std::uint8_t exponent)
 {
-    setRegisterValue(16, numberForm(mantissa, exponent));
+    setRegisterValue(16, mantissaToModuleNumber(mantissa, exponent));
 }
 
 void UniversalInputs::setInputs(std::uint8_t states)

@@ -35,6 +35,24 @@ private slots:
         QCOMPARE(uint(realToModuleNumber(hodnota, desetin)), ocekavane);
     }
 
+    // A mantissa and exponent as the modules send them: sign in bit 23, exponent byte unchanged.
+    void cisloZMantisy_data()
+    {
+        QTest::addColumn<int>("mantisa");
+        QTest::addColumn<int>("exponent");
+        QTest::addColumn<uint>("ocekavane");
+        QTest::newRow("-5 at 3 decimals") << -5 << 0x83 << uint(0x83800005);
+        QTest::newRow("largest positive") << 0x7FFFFF << 0 << uint(0x007FFFFF);
+        QTest::newRow("-0x7FFFFF") << -0x7FFFFF << 0x81 << uint(0x81FFFFFF);
+    }
+    void cisloZMantisy()
+    {
+        QFETCH(int, mantisa);
+        QFETCH(int, exponent);
+        QFETCH(uint, ocekavane);
+        QCOMPARE(uint(mantissaToModuleNumber(mantisa, std::uint8_t(exponent))), ocekavane);
+    }
+
     void acdcModely_data()
     {
         QTest::addColumn<QString>("typ");
