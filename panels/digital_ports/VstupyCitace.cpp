@@ -178,13 +178,9 @@ void TFormVstupy::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 
 void TFormVstupy::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
-    // Built anew from the keys: a missing key or one that is not a number clears its bit.
-    Byte negace = 0;
-    for (int n = 0; n < v_.Pocet; ++n) {
-        if (ini.CtiBit(sekceVstupu, klicVstupu(n)))
-            negace |= Byte(1u << n);
-    }
-    c.DIN_Negace = negace;
+    // A missing key clears its bit; a value that is not a number is refused and keeps it.
+    TCfgKlice k = KliceCfg(ini);
+    k.Maska(sekceVstupu, [](int n) { return klicVstupu(n); }, v_.Pocet, c.DIN_Negace);
 }
 
 TKomThreadZaklad* TFormVstupy::VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni)

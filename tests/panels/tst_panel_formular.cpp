@@ -162,7 +162,10 @@ private slots:
         QCOMPARE(int(c.UART_Protokol), 1);
         QCOMPARE(int(c.UART_Parita), 2);
         QCOMPARE(form->AktivniHodnoty[0]->currentIndex(), 0);
-        // A key that is missing keeps its value, a bit key that is not a number clears.
+        // A key that is missing keeps its value; a bit key that is not a number is refused
+        // and keeps its bit (DIN2 set on the form before the load).
+        form->AktivniHodnoty[2]->setCurrentIndex(1);
+        QVERIFY(form->NacteniZalozkaKonfiguraceModulu());
         OdpovediDialogu().Otevrit = soubor(
             QStringLiteral("cast.cfg"),
             QStringLiteral("[komunikační PARAMETRY]\nrychlost=4800\n[Digitální vstupy]\nDIN1 - hodnota pro aktivaci "
@@ -172,8 +175,10 @@ private slots:
         const auto d = form->Stav->Kopie().Cfg;
         QCOMPARE(int(d.UART_Rychlost), 3);
         QCOMPARE(int(d.UART_Adresa), 9);
-        QCOMPARE(int(d.DIN_Negace), 0x02);
+        QCOMPARE(int(d.DIN_Negace), 0x06);
         QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("4800 Bd"));
+        QCOMPARE(form->AktivniHodnoty[2]->currentIndex(), 1);
+        QCOMPARE(f.Stav(), QStringLiteral("Chyba parametru DIN2 - hodnota pro aktivaci vstupu (0-1)"));
     }
 
     void cfgAdresaMimoRozsah()
