@@ -14,6 +14,7 @@
 #include "Mrizka.h"
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 
 namespace ain4 {
 
@@ -208,23 +209,6 @@ bool TKomThreadAIN::CteniAktual()
 // ---------------------------------------------------------------- form
 
 namespace {
-QComboBox* seznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky)
-{
-    auto* c = new QComboBox(rodic);
-    c->setObjectName(jmeno);
-    c->addItems(polozky);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
-QLineEdit* pole(QWidget* rodic, const QString& jmeno)
-{
-    auto* e = new QLineEdit(rodic);
-    e->setObjectName(jmeno);
-    e->setMaximumWidth(90);
-    return e;
-}
-
 const QStringList filtry{QStringLiteral("vypnut"), QStringLiteral("zapnut")};
 
 // The list's item for a code, or none (-1) when the list has no such item.
@@ -275,17 +259,17 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     }
     for (int i = 0; i < PocetVstupu; ++i) {
         g->addWidget(new QLabel(QStringLiteral("Analogový vstup ") + vstup(i), skupina), i + 1, 0);
-        Rozsahy << seznam(skupina, QStringLiteral("ComboBox%1").arg(4 + i), v_.Rozsahy);
+        Rozsahy << VytvorSeznam(skupina, QStringLiteral("ComboBox%1").arg(4 + i), v_.Rozsahy);
         // The list opens wide enough for its longest item; closed it stays narrow.
         Rozsahy[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         Rozsahy[i]->setMinimumContentsLength(7);
         Rozsahy[i]->view()->setMinimumWidth(Rozsahy[i]->view()->sizeHintForColumn(0) + 24);
-        Filtry << seznam(skupina, QStringLiteral("ComboBox%1").arg(8 + i), filtry);
+        Filtry << VytvorSeznam(skupina, QStringLiteral("ComboBox%1").arg(8 + i), filtry);
         g->addWidget(Rozsahy[i], i + 1, 1);
         g->addWidget(Filtry[i], i + 1, 2);
         if (v_.Kompenzace) {
             // Shown only: the module keeps no lead compensation the panel could transfer.
-            EditKompenzace << pole(skupina, QStringLiteral("Edit%1").arg(11 + i));
+            EditKompenzace << VytvorPole(skupina, QStringLiteral("Edit%1").arg(11 + i));
             EditKompenzace[i]->setReadOnly(true);
             EditKompenzace[i]->setMaximumWidth(56);
             g->addWidget(EditKompenzace[i], i + 1, 3);
@@ -301,8 +285,8 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     k->addWidget(new QLabel(QStringLiteral("Konstanta K"), konstanty), 0, 2);
     for (int i = 0; i < PocetVstupu; ++i) {
         k->addWidget(new QLabel(QStringLiteral("Analogový vstup ") + vstup(i), konstanty), i + 1, 0);
-        EditQ << pole(konstanty, QStringLiteral("Edit%1").arg(3 + i));
-        EditK << pole(konstanty, QStringLiteral("Edit%1").arg(7 + i));
+        EditQ << VytvorPole(konstanty, QStringLiteral("Edit%1").arg(3 + i));
+        EditK << VytvorPole(konstanty, QStringLiteral("Edit%1").arg(7 + i));
         k->addWidget(EditQ[i], i + 1, 1);
         k->addWidget(EditK[i], i + 1, 2);
     }

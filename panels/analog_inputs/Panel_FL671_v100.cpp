@@ -11,6 +11,7 @@
 
 #include "Mrizka.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 #include "StatusRegistr.h"
 #include "TextyCisel.h"
 
@@ -194,10 +195,7 @@ QString klicQ(int i)
 
 QLineEdit* pole(QWidget* rodic, int cislo)
 {
-    auto* e = new QLineEdit(rodic);
-    e->setObjectName(QStringLiteral("Edit%1").arg(cislo));
-    e->setMaximumWidth(120);
-    return e;
+    return VytvorPole(rodic, QStringLiteral("Edit%1").arg(cislo), 120);
 }
 } // namespace
 

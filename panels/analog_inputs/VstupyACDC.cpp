@@ -14,6 +14,7 @@
 #include "BlokoveCteni.h"
 #include "Mrizka.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 #include "SeznamKodu.h"
 #include "TextyCisel.h"
 
@@ -278,15 +279,6 @@ QString klicDOUTInit(int n)
     return QStringLiteral("DOUT%1 - počáteční stav").arg(n);
 }
 
-QComboBox* seznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky)
-{
-    auto* c = new QComboBox(rodic);
-    c->setObjectName(jmeno);
-    c->addItems(polozky);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
 QStringList sdruzenePopisy(int pocet)
 {
     QStringList r;
@@ -330,7 +322,8 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     ga->addWidget(new QLabel(QStringLiteral("Rozsah"), analog), 0, 1);
     for (int i = 0; i < n; ++i) {
         ga->addWidget(new QLabel(QStringLiteral("Analogový vstup AIN%1").arg(i), analog), i + 1, 0);
-        QComboBox* c = seznam(analog, QStringLiteral("ComboBox%1").arg(4 + i), SeznamRozsahu(v_.Druhy[std::size_t(i)]));
+        QComboBox* c =
+            VytvorSeznam(analog, QStringLiteral("ComboBox%1").arg(4 + i), SeznamRozsahu(v_.Druhy[std::size_t(i)]));
         ga->addWidget(c, i + 1, 1);
         Rozsahy << c;
     }
@@ -343,8 +336,8 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     gd->addWidget(new QLabel(QStringLiteral("Hodnota v registru aktivovaného vstupu"), din), 0, 1);
     const QStringList aktivniVstup{QStringLiteral("aktivní vstup indikován hodnotou 0"),
                                    QStringLiteral("aktivní vstup indikován hodnotou 1")};
-    ComboBox16 = seznam(din, QStringLiteral("ComboBox16"), aktivniVstup);
-    ComboBox25 = seznam(din, QStringLiteral("ComboBox25"), aktivniVstup);
+    ComboBox16 = VytvorSeznam(din, QStringLiteral("ComboBox16"), aktivniVstup);
+    ComboBox25 = VytvorSeznam(din, QStringLiteral("ComboBox25"), aktivniVstup);
     gd->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN0"), din), 1, 0);
     gd->addWidget(ComboBox16, 1, 1);
     gd->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN1"), din), 2, 0);
@@ -358,10 +351,10 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     const QStringList stavy{QStringLiteral("0"), QStringLiteral("1")};
     const QStringList aktivniVystup{QStringLiteral("výstup aktivován hodnotou 0"),
                                     QStringLiteral("výstup aktivován hodnotou 1")};
-    ComboBox18 = seznam(dout, QStringLiteral("ComboBox18"), stavy);
-    ComboBox17 = seznam(dout, QStringLiteral("ComboBox17"), aktivniVystup);
-    ComboBox19 = seznam(dout, QStringLiteral("ComboBox19"), stavy);
-    ComboBox27 = seznam(dout, QStringLiteral("ComboBox27"), aktivniVystup);
+    ComboBox18 = VytvorSeznam(dout, QStringLiteral("ComboBox18"), stavy);
+    ComboBox17 = VytvorSeznam(dout, QStringLiteral("ComboBox17"), aktivniVystup);
+    ComboBox19 = VytvorSeznam(dout, QStringLiteral("ComboBox19"), stavy);
+    ComboBox27 = VytvorSeznam(dout, QStringLiteral("ComboBox27"), aktivniVystup);
     go->addWidget(new QLabel(QStringLiteral("Digitální výstup DOUT0"), dout), 1, 0);
     go->addWidget(ComboBox18, 1, 1);
     go->addWidget(ComboBox17, 1, 2);

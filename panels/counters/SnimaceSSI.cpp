@@ -16,6 +16,7 @@
 #include "TextyCisel.h"
 #include "VystupyForm.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 
 namespace ssi {
 
@@ -127,23 +128,6 @@ QString Kodovani(Byte typ)
 QString Smer(Byte smer)
 {
     return smer == 0 ? QStringLiteral("doleva") : QStringLiteral("doprava");
-}
-
-QComboBox* Seznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky)
-{
-    auto* c = new QComboBox(rodic);
-    c->setObjectName(jmeno);
-    c->addItems(polozky);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
-QLineEdit* Pole(QWidget* rodic, const QString& jmeno, int sirka = 90)
-{
-    auto* e = new QLineEdit(rodic);
-    e->setObjectName(jmeno);
-    e->setMaximumWidth(sirka);
-    return e;
 }
 
 QString Predpis(double q, double k)
@@ -276,26 +260,26 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     for (int i = 0; i < v_.Vstupu; ++i) {
         TVstupSSI w;
         gv->addWidget(new QLabel(QStringLiteral("Vstup SSI%1").arg(i), vstupy), i + 1, 0);
-        w.Kodovani = Seznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + 2 * i),
-                            {QStringLiteral("binary code"), QStringLiteral("Gray code")});
-        w.PocetBitu = Pole(vstupy, QStringLiteral("Edit%1").arg(3 + 2 * i), 60);
-        w.PosunBitu = Pole(vstupy, QStringLiteral("Edit%1").arg(4 + 2 * i), 60);
-        w.Smer = Seznam(vstupy, QStringLiteral("ComboBox%1").arg(5 + 2 * i),
-                        {QStringLiteral("doleva"), QStringLiteral("doprava")});
+        w.Kodovani = VytvorSeznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + 2 * i),
+                                  {QStringLiteral("binary code"), QStringLiteral("Gray code")});
+        w.PocetBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(3 + 2 * i), 60);
+        w.PosunBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(4 + 2 * i), 60);
+        w.Smer = VytvorSeznam(vstupy, QStringLiteral("ComboBox%1").arg(5 + 2 * i),
+                              {QStringLiteral("doleva"), QStringLiteral("doprava")});
         gv->addWidget(w.Kodovani, i + 1, 1);
         gv->addWidget(w.PocetBitu, i + 1, 2);
         gv->addWidget(w.PosunBitu, i + 1, 3);
         gv->addWidget(w.Smer, i + 1, 4);
         gp->addWidget(new QLabel(QStringLiteral("SSI%1").arg(i), prepocet), i + 1, 0);
-        w.Q = Pole(prepocet, QStringLiteral("Edit%1").arg(20 + 2 * i), 130);
-        w.K = Pole(prepocet, QStringLiteral("Edit%1").arg(21 + 2 * i), 130);
+        w.Q = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(20 + 2 * i), 130);
+        w.K = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(21 + 2 * i), 130);
         gp->addWidget(w.Q, i + 1, 1);
         gp->addWidget(w.K, i + 1, 2);
         Vstupy << w;
     }
     if (v_.Komparator) {
         gv->addWidget(new QLabel(QStringLiteral("Timeout SSI [ms] (1-65535)"), vstupy), 2, 0, 1, 2);
-        Timeout = Pole(vstupy, QStringLiteral("Edit7"), 60);
+        Timeout = VytvorPole(vstupy, QStringLiteral("Edit7"), 60);
         gv->addWidget(Timeout, 2, 2);
     }
     gv->setColumnStretch(5, 1);
@@ -314,10 +298,10 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gk->addWidget(new QLabel(QStringLiteral("Hystereze meze"), komp), 0, 2);
         gk->addWidget(new QLabel(QStringLiteral("Horní mez komparace"), komp), 1, 0);
         gk->addWidget(new QLabel(QStringLiteral("Dolní mez komparace"), komp), 2, 0);
-        MezH = Pole(komp, QStringLiteral("Edit8"), 130);
-        HysterezeH = Pole(komp, QStringLiteral("Edit9"), 130);
-        MezD = Pole(komp, QStringLiteral("Edit10"), 130);
-        HysterezeD = Pole(komp, QStringLiteral("Edit11"), 130);
+        MezH = VytvorPole(komp, QStringLiteral("Edit8"), 130);
+        HysterezeH = VytvorPole(komp, QStringLiteral("Edit9"), 130);
+        MezD = VytvorPole(komp, QStringLiteral("Edit10"), 130);
+        HysterezeD = VytvorPole(komp, QStringLiteral("Edit11"), 130);
         gk->addWidget(MezH, 1, 1);
         gk->addWidget(HysterezeH, 1, 2);
         gk->addWidget(MezD, 2, 1);
@@ -337,11 +321,12 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gd->addWidget(new QLabel(QStringLiteral("Počáteční stav digitálního výstupu"), vyst), 3, 0);
         gd->addWidget(new QLabel(QStringLiteral("Hodnota pro aktivaci dig. výstupu"), vyst), 4, 0);
         for (int n = 0; n < 2; ++n) {
-            Rezim[n] = Seznam(vyst, QStringLiteral("ComboBox%1").arg(8 + n), RezimyListu());
-            Init[n] = Seznam(vyst, QStringLiteral("ComboBox%1").arg(10 + n), {QStringLiteral("0"), QStringLiteral("1")});
-            Aktivace[n] = Seznam(vyst, QStringLiteral("ComboBox%1").arg(12 + n),
-                                 {QStringLiteral("výstup aktivován hodnotou 0"),
-                                  QStringLiteral("výstup aktivován hodnotou 1")});
+            Rezim[n] = VytvorSeznam(vyst, QStringLiteral("ComboBox%1").arg(8 + n), RezimyListu());
+            Init[n] =
+                VytvorSeznam(vyst, QStringLiteral("ComboBox%1").arg(10 + n), {QStringLiteral("0"), QStringLiteral("1")});
+            Aktivace[n] = VytvorSeznam(vyst, QStringLiteral("ComboBox%1").arg(12 + n),
+                                       {QStringLiteral("výstup aktivován hodnotou 0"),
+                                        QStringLiteral("výstup aktivován hodnotou 1")});
             gd->addWidget(new QLabel(QStringLiteral("Režim výstupu DOUT%1").arg(n), vyst), n, 0);
             gd->addWidget(Rezim[n], n, 1, 1, 2);
             gd->addWidget(Init[n], 3, n + 1);
