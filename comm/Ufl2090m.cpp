@@ -9,7 +9,6 @@ using namespace Ufl2090m;
 namespace {
 
 constexpr Cardinal Baze = 700;
-constexpr Cardinal ChybaAlokace = 710;
 constexpr Cardinal ChybaParametru = 711;
 constexpr Cardinal ChybaHandle = 712;
 constexpr Cardinal ChybaBrany = 713;       // the gateway or the network failed
@@ -29,44 +28,28 @@ int naInt(Cardinal v) { return v > static_cast<Cardinal>(INT_MAX) ? INT_MAX : st
 
 Cardinal Fl2090m_Init(THandle* handle, const TPar* par)
 {
-    if (!handle)
-        return ChybaHandle;
-    if (!par)
-        return ChybaParametru;
-    TData* d = new (std::nothrow) TData;
-    if (!d) {
-        *handle = 0;
-        return ChybaAlokace;
-    }
-    if (!PrevezmiParametryLan(*d, *par)) {
-        delete d;
-        *handle = 0;
-        return ChybaParametru;
-    }
-
-    d->Otevreno = 1;
-    d->CasSpusteni = DatumCasText();
-    TMBTCP_CFG cfg;
-    MBTCP_Vychozi(cfg);
-    cfg.LAN.ServerIP = d->Par_IP;
-    cfg.LAN.ServerPort = static_cast<int>(d->Par_Port & 0xFFFF);
-    cfg.LAN.VerzeIP = 0;
-    cfg.LAN.ConnectTimeout = naInt(d->Par_Timeout);
-    cfg.LAN.ReadTimeout = naInt(d->Par_Timeout);
-    cfg.LAN.Opakovani = 1;
-    cfg.LOG.RichEdit = nullptr;
-    cfg.LOG.JmenoSouboru.clear();
-    cfg.LOG.Filtr = 0;
-    if (MBTCP_Init(&d->MBTCP, cfg) != 0) {
-        MBTCP_Done(&d->MBTCP);
-        delete d;
-        *handle = 0;
-        return ChybaOvladace;
-    }
-    d->Handle = RegistrZaznamu<TData>().Pridej(d);
-    d->Status = 0;
-    *handle = d->Handle;
-    return 0;
+    const auto prevezmi = [](TData& d) -> Cardinal { return PrevezmiParametryLan(d, d.Par) ? 0 : ChybaParametru; };
+    const auto otevri = [](TData& d) -> Cardinal {
+        d.Otevreno = 1;
+        d.CasSpusteni = DatumCasText();
+        TMBTCP_CFG cfg;
+        MBTCP_Vychozi(cfg);
+        cfg.LAN.ServerIP = d.Par_IP;
+        cfg.LAN.ServerPort = static_cast<int>(d.Par_Port & 0xFFFF);
+        cfg.LAN.VerzeIP = 0;
+        cfg.LAN.ConnectTimeout = naInt(d.Par_Timeout);
+        cfg.LAN.ReadTimeout = naInt(d.Par_Timeout);
+        cfg.LAN.Opakovani = 1;
+        cfg.LOG.RichEdit = nullptr;
+        cfg.LOG.JmenoSouboru.clear();
+        cfg.LOG.Filtr = 0;
+        if (MBTCP_Init(&d.MBTCP, cfg) != 0) {
+            MBTCP_Done(&d.MBTCP);
+            return ChybaOvladace;
+        }
+        return 0;
+    };
+    return OtevriZaznam<TData>(handle, par, Baze, prevezmi, otevri);
 }
 
 Cardinal Fl2090m_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)

@@ -18,7 +18,6 @@ using namespace Ufl2090u;
 namespace {
 
 constexpr Cardinal Baze = 400;
-constexpr Cardinal ChybaAlokace = 410;
 constexpr Cardinal ChybaParametru = 411;
 constexpr Cardinal ChybaHandle = 412;
 constexpr Cardinal ChybaPrevodniku = 413;   // no matching answer in time
@@ -228,30 +227,16 @@ std::string RamecDatagramu(const std::string& text)
 
 Cardinal Fl2090u_Init(THandle* handle, const TPar* par)
 {
-    if (!handle)
-        return ChybaHandle;
-    if (!par)
-        return ChybaParametru;
-    TData* d = new (std::nothrow) TData;
-    if (!d) {
-        *handle = 0;
-        return ChybaAlokace;
-    }
-    if (!PrevezmiParametryLan(*d, *par)) {
-        delete d;
-        *handle = 0;
-        return ChybaParametru;
-    }
-
-    d->Otevreno = 0;
-    otevriKlienta(*d);
-    identifikace(*d);
-    d->Otevreno = 1;
-    d->CasSpusteni = DatumCasText();
-    d->Handle = RegistrZaznamu<TData>().Pridej(d);
-    d->Status = 0;
-    *handle = d->Handle;
-    return 0;
+    const auto prevezmi = [](TData& d) -> Cardinal { return PrevezmiParametryLan(d, d.Par) ? 0 : ChybaParametru; };
+    const auto otevri = [](TData& d) -> Cardinal {
+        d.Otevreno = 0;
+        otevriKlienta(d);
+        identifikace(d);
+        d.Otevreno = 1;
+        d.CasSpusteni = DatumCasText();
+        return 0;
+    };
+    return OtevriZaznam<TData>(handle, par, Baze, prevezmi, otevri);
 }
 
 Cardinal Fl2090u_SetConfig(THandle handle, Cardinal baud, Cardinal timeout, Cardinal opakovani)
