@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "BlokoveCteni.h"
+#include "KliceVstupuVystupu.h"
 #include "Mrizka.h"
 #include "PrehledPanelu.h"
 #include "PrvkyFormulare.h"
@@ -266,18 +267,6 @@ QString klicRozsahu(int i)
 {
     return QStringLiteral("AIN%1 - rozsah").arg(i);
 }
-QString klicDIN(int n)
-{
-    return QStringLiteral("DIN%1 - hodnota aktivovaného vstupu").arg(n);
-}
-QString klicDOUTAktivni(int n)
-{
-    return QStringLiteral("DOUT%1 - hodnota pro aktivaci výstupu").arg(n);
-}
-QString klicDOUTInit(int n)
-{
-    return QStringLiteral("DOUT%1 - počáteční stav").arg(n);
-}
 
 QStringList sdruzenePopisy(int pocet)
 {
@@ -527,12 +516,12 @@ void TFormACDC::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
         z.Klic(klicRozsahu(i), c.AIN[std::size_t(i)]);
     z.Sekce(sekceDIN);
     for (int b = 0; b < 2; ++b)
-        z.Klic(klicDIN(b), (c.DIN_Negace >> b) & 1);
+        z.Klic(KlicAktivovanehoVstupu(b), (c.DIN_Negace >> b) & 1);
     z.Sekce(sekceDOUT);
     for (int b = 0; b < 2; ++b)
-        z.Klic(klicDOUTAktivni(b), (c.DOUT_Negace >> b) & 1);
+        z.Klic(KlicAktivaceVystupu(b), (c.DOUT_Negace >> b) & 1);
     for (int b = 0; b < 2; ++b)
-        z.Klic(klicDOUTInit(b), (c.DOUT_Init >> b) & 1);
+        z.Klic(KlicPocatecnihoStavu(b), (c.DOUT_Init >> b) & 1);
     if (v_.Platnost)
         z.Klic(TDobaPlatnosti::KlicCfg(), c.DOUT_Platnost);
 }
@@ -547,9 +536,9 @@ void TFormACDC::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
         pole &= 3;
         k.Maska(sekce, klic, 2, pole);
     };
-    bity(sekceDIN, klicDIN, c.DIN_Negace);
-    bity(sekceDOUT, klicDOUTAktivni, c.DOUT_Negace);
-    bity(sekceDOUT, klicDOUTInit, c.DOUT_Init);
+    bity(sekceDIN, KlicAktivovanehoVstupu, c.DIN_Negace);
+    bity(sekceDOUT, KlicAktivaceVystupu, c.DOUT_Negace);
+    bity(sekceDOUT, KlicPocatecnihoStavu, c.DOUT_Init);
     if (v_.Platnost)
         k.Cele(sekceDOUT, TDobaPlatnosti::KlicCfg(), 0, TDobaPlatnosti::MaxCfg, c.DOUT_Platnost);
 }

@@ -22,6 +22,7 @@
 #include "Mrizka.h"
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
+#include "KliceVstupuVystupu.h"
 
 namespace univerzalni {
 
@@ -569,12 +570,12 @@ void TFormUniverzalni::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     }
     z.Sekce(sekceDIN);
     for (int i = 0; i < 2; ++i)
-        z.Klic(QStringLiteral("DIN%1 - hodnota aktivovaného vstupu").arg(i), (c.DIN_Negace >> i) & 1);
+        z.Klic(KlicAktivovanehoVstupu(i), (c.DIN_Negace >> i) & 1);
     z.Sekce(sekceDOUT);
     for (int i = 0; i < v_.Vystupu; ++i)
-        z.Klic(QStringLiteral("DOUT%1 - hodnota pro aktivaci výstupu").arg(i), (c.DOUT_Negace >> i) & 1);
+        z.Klic(KlicAktivaceVystupu(i), (c.DOUT_Negace >> i) & 1);
     for (int i = 0; i < v_.Vystupu; ++i)
-        z.Klic(QStringLiteral("DOUT%1 - počáteční stav").arg(i), (c.DOUT_Init >> i) & 1);
+        z.Klic(KlicPocatecnihoStavu(i), (c.DOUT_Init >> i) & 1);
     z.Klic(QStringLiteral("Doba platnosti [s]"), c.DOUT_Platnost);
 }
 
@@ -609,10 +610,9 @@ void TFormUniverzalni::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
                         QStringLiteral("+/-10.0"));
     // The bit lines rebuild their bytes: a missing line gives 0.
     Byte din = 0, negace = 0, init = 0;
-    k.Maska(sekceDIN, [](int n) { return QStringLiteral("DIN%1 - hodnota aktivovaného vstupu").arg(n); }, 2, din);
-    k.Maska(sekceDOUT, [](int n) { return QStringLiteral("DOUT%1 - hodnota pro aktivaci výstupu").arg(n); },
-            v_.Vystupu, negace);
-    k.Maska(sekceDOUT, [](int n) { return QStringLiteral("DOUT%1 - počáteční stav").arg(n); }, v_.Vystupu, init);
+    k.Maska(sekceDIN, KlicAktivovanehoVstupu, 2, din);
+    k.Maska(sekceDOUT, KlicAktivaceVystupu, v_.Vystupu, negace);
+    k.Maska(sekceDOUT, KlicPocatecnihoStavu, v_.Vystupu, init);
     c.DIN_Negace = din;
     c.DOUT_Negace = negace;
     c.DOUT_Init = init;

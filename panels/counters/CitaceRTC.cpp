@@ -18,6 +18,7 @@
 #include "StatusRegistr.h"
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
+#include "KliceVstupuVystupu.h"
 
 namespace citacertc {
 
@@ -45,10 +46,6 @@ QString textKodu(const QStringList& polozky, std::int32_t kod)
     return kod >= 0 && kod < polozky.size() ? polozky[kod] : QStringLiteral("???");
 }
 
-QString klicVstupu(int n)
-{
-    return QStringLiteral("DIN%1 - hodnota pro aktivaci vstupu").arg(n);
-}
 
 Word adr(int i, int posun)
 {
@@ -922,7 +919,7 @@ void TFormCitace::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
     z.Sekce(sekceVstupu);
     for (int i = 0; i < v_.Pocet; ++i)
-        z.Klic(klicVstupu(i), c.DIN_Negace >> i & 1);
+        z.Klic(KlicAktivaceVstupu(i), c.DIN_Negace >> i & 1);
     z.Sekce(sekceCitacu);
     for (int i = 0; i < v_.Pocet; ++i)
         for (int s = 0; s < 4; ++s)
@@ -954,7 +951,7 @@ void TFormCitace::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     TCfgKlice k = KliceCfg(ini);
     // Inputs the form does not have end up 0, as does every input whose key is missing.
     Byte negace = Byte(c.DIN_Negace & ((1u << v_.Pocet) - 1));
-    k.Maska(sekceVstupu, klicVstupu, v_.Pocet, negace);
+    k.Maska(sekceVstupu, KlicAktivaceVstupu, v_.Pocet, negace);
     c.DIN_Negace = negace;
     const std::array<int, 4> maxRezimu{1, 1, 1, 2};
     for (int i = 0; i < v_.Pocet; ++i)

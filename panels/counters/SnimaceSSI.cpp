@@ -16,6 +16,7 @@
 #include "TextyCisel.h"
 #include "VystupyForm.h"
 #include "PrehledPanelu.h"
+#include "KliceVstupuVystupu.h"
 #include "PrvkyFormulare.h"
 
 namespace ssi {
@@ -596,10 +597,10 @@ void TFormSSI::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     z.Sekce(sekceVystupu);
     z.Klic(QStringLiteral("DOUT0 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim0));
     z.Klic(QStringLiteral("DOUT1 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim1));
-    z.Klic(QStringLiteral("DOUT0 - hodnota pro aktivaci výstupu"), c.DOUT_Negace & 1);
-    z.Klic(QStringLiteral("DOUT1 - hodnota pro aktivaci výstupu"), (c.DOUT_Negace >> 1) & 1);
-    z.Klic(QStringLiteral("DOUT0 - počáteční stav"), c.DOUT_Init & 1);
-    z.Klic(QStringLiteral("DOUT1 - počáteční stav"), (c.DOUT_Init >> 1) & 1);
+    z.Klic(KlicAktivaceVystupu(0), c.DOUT_Negace & 1);
+    z.Klic(KlicAktivaceVystupu(1), (c.DOUT_Negace >> 1) & 1);
+    z.Klic(KlicPocatecnihoStavu(0), c.DOUT_Init & 1);
+    z.Klic(KlicPocatecnihoStavu(1), (c.DOUT_Init >> 1) & 1);
     z.Klic(TDobaPlatnosti::KlicCfg(), c.DOUT_Platnost);
 }
 
@@ -637,10 +638,10 @@ void TFormSSI::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     const QString rozsahRezimu = QStringLiteral("0-3");
     k.Kod(sekceVystupu, QStringLiteral("DOUT0 - režim výstupu"), rezimy, c.DOUT_Rezim0, rozsahRezimu);
     k.Kod(sekceVystupu, QStringLiteral("DOUT1 - režim výstupu"), rezimy, c.DOUT_Rezim1, rozsahRezimu);
-    k.Bit(sekceVystupu, QStringLiteral("DOUT0 - hodnota pro aktivaci výstupu"), 0, c.DOUT_Negace);
-    k.Bit(sekceVystupu, QStringLiteral("DOUT1 - hodnota pro aktivaci výstupu"), 1, c.DOUT_Negace);
-    k.Bit(sekceVystupu, QStringLiteral("DOUT0 - počáteční stav"), 0, c.DOUT_Init);
-    k.Bit(sekceVystupu, QStringLiteral("DOUT1 - počáteční stav"), 1, c.DOUT_Init);
+    k.Bit(sekceVystupu, KlicAktivaceVystupu(0), 0, c.DOUT_Negace);
+    k.Bit(sekceVystupu, KlicAktivaceVystupu(1), 1, c.DOUT_Negace);
+    k.Bit(sekceVystupu, KlicPocatecnihoStavu(0), 0, c.DOUT_Init);
+    k.Bit(sekceVystupu, KlicPocatecnihoStavu(1), 1, c.DOUT_Init);
     k.Cele(sekceVystupu, TDobaPlatnosti::KlicCfg(), 0, TDobaPlatnosti::MaxCfg, c.DOUT_Platnost);
 }
 
