@@ -564,14 +564,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     }
     TCitaceWidgety cw = VytvorCitace(TabSheet3, n, QStringLiteral("StringGrid4"), QStringLiteral("StringGrid5"), start,
                                      nastavit, vynulovat);
-    cw.Hodnoty->setColumnCount(3);
-    NastavBunku(cw.Hodnoty, 2, 0, QStringLiteral("OVFL"));
-    for (int i = 1; i <= n; ++i) {
-        NastavBunku(cw.Hodnoty, 1, i, QStringLiteral("0"));
-        NastavBunku(cw.Hodnoty, 2, i, QStringLiteral("0"));
-    }
-    cw.Hodnoty->setColumnWidth(2, 45);
-    cw.Hodnoty->setFixedWidth(229);
+    PridejSloupecCitacu(cw, QStringLiteral("OVFL"), 45);
     citace_ = std::make_unique<TCitaceForm<TStav>>(this, Stav, cw);
     OblastOkamzitych->addWidget(cw.Skupina);
 

@@ -122,6 +122,30 @@ public:
         });
     }
 
+    // Every counter 0 .. pocet-1 in order, each cycle; a failed read ends the cycle and the
+    // next one starts again from counter 0.
+    bool CtiVsechnyCitace(TKomThreadZaklad& t, TStavT& s, int pocet)
+    {
+        pocet = std::min<int>(pocet, int(std::size(s.Kopie().Aktual.CNT_R)));
+        for (int n = 0; n < pocet; ++n) {
+            std::array<Byte, 5> d{};
+            if (!t.Prikaz(0, Byte(80 + n), d))
+                return false;
+            s.Uprav([&](TModul& m) { m.Aktual.CNT_R[n] = BajtyNaCardinal(d[1], d[2], d[3], d[4]); });
+        }
+        return true;
+    }
+
+    // The counters' error bits (register 114, first data byte; bit n = counter n) into CNT_Err.
+    bool CtiChyby(TKomThreadZaklad& t, TStavT& s)
+    {
+        std::array<Byte, 5> d{};
+        if (!t.Prikaz(0, 114, d))
+            return false;
+        s.Uprav([&](TModul& m) { m.Aktual.CNT_Err = d[1]; });
+        return true;
+    }
+
     // The counters' values from one block read (202 / blok): counter n is value n of the
     // block; values beyond the panel's counters are not used.
     bool CtiCitaceBlokem(TKomThreadZaklad& t, TStavT& s, Byte blok)
@@ -161,6 +185,13 @@ struct TCitaceWidgety {
 // Names: the grids' names and one list of button names per column, one name per counter.
 TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodnot, const QString& mrizkaNastaveni,
                             const QStringList& start, const QStringList& nastavit, const QStringList& vynulovat);
+// One more column of the value grid (as "OVFL" or "Chyba"), "0" in every counter row; its index.
+int PridejSloupecCitacu(TCitaceWidgety& w, const QString& nadpis, int sirka);
+// The text of that column for counter n: bit n of the mask as "0"/"1".
+inline QString BitCitace(Cardinal maska, int n)
+{
+    return maska >> n & 1 ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 template <class TStavT>
 class TCitaceForm {
@@ -176,6 +207,8 @@ public:
         }
     }
     const TCitaceWidgety& Widgety() const { return w_; }
+    // The preset error names its counter ("... čítače CNT1").
+    void ChybaSeJmenem(bool ano) { chybaSeJmenem_ = ano; }
 
     // Values and Start/Stop captions; counters outside `pritomne` show empty cells and
     // no buttons.
@@ -211,7 +244,8 @@ public:
     {
         std::int32_t v = 0;
         if (!TextNaInteger(TextBunky(w_.Nastaveni, 0, n + 1), INT_MIN, INT_MAX, v)) {
-            form_->NastavText(QStringLiteral("Chyba Hodnoty nastavení čítače"));
+            form_->NastavText(chybaSeJmenem_ ? QStringLiteral("Chyba Hodnoty nastavení čítače CNT%1").arg(n)
+                                             : QStringLiteral("Chyba Hodnoty nastavení čítače"));
             QThread::msleep(form_->Pauzy.ChybaHodnoty);
             return;
         }
@@ -228,4 +262,5 @@ private:
     TFormPanelu* form_;
     std::shared_ptr<TStavT> stav_;
     TCitaceWidgety w_;
+    bool chybaSeJmenem_ = false;
 };

@@ -16,7 +16,8 @@
 // open by a failure (its result ignored), and keep what a read takes in a working copy that is
 // committed only when the whole read succeeded (else every value goes into the record at once).
 // A failed request reports "Chyba komunikace - ...", a difference "Chyba zápisu dat do paměti";
-// whether the phase is dropped or repeated on the next pass is the plan's failure rule.
+// whether the phase is dropped or repeated on the next pass is the plan's failure rule. A read
+// phase may begin with requests of the panel's own (PredCtenim), as a version query.
 #pragma once
 
 #include <bit>
@@ -185,11 +186,22 @@ public:
         this->PravidloCteni = volby.PravidloCteni;
         this->PravidloZapisu = volby.PravidloZapisu;
     }
+    // Requests a read phase makes before its plan (as a version query): false when one failed
+    // (reported by the function itself); the phase then fails under the read's rule.
+    using TPredCtenim = std::function<bool(TKomThreadZaklad&, TStavModulu<TModul>&)>;
+    TPristupPlan& PredCtenim(TPredCtenim f)
+    {
+        predCtenim_ = std::move(f);
+        return *this;
+    }
+
     void ZacniCteni() override {}
     void ZacniZapis(const TCfg& kopie) override { kopie_ = kopie; }
 
     TKrok KrokCteni(TKomThreadZaklad& t, TStavModulu<TModul>& s) override
     {
+        if (predCtenim_ && (t.Ukonceno() || !predCtenim_(t, s)))
+            return t.Ukonceno() ? TKrok::Ukonceno : TKrok::Chyba;
         const TModul m = s.Kopie();
         TCfg prac = zaklad_ ? zaklad_(m) : m.Cfg;
         const TPlanPameti<TCfg> plan = cteni_(prac);
@@ -281,5 +293,6 @@ private:
     TVolbyPlanu volby_;
     TZaklad zaklad_;
     TPotvrzeni potvrzeni_;
+    TPredCtenim predCtenim_;
     TCfg kopie_{};
 };

@@ -759,11 +759,14 @@ bool TFormPanelu::NactiKomunikace(TCfgHlava& cfg)
     return true;
 }
 
-void TFormPanelu::UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt) const
+void TFormPanelu::UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt,
+                               const QList<QPair<QString, QString>>& dalsiModul) const
 {
     z.Sekce(QStringLiteral("Modul"));
     z.Klic(QStringLiteral("Typ"), akt.Typ);
     z.Klic(QStringLiteral("Verze"), akt.Verze);
+    for (const auto& [klic, hodnota] : dalsiModul)
+        z.Klic(klic, hodnota);
     z.Sekce(QStringLiteral("Komunikační parametry"));
     z.Klic(QStringLiteral("Adresa"), cfg.UART_Adresa);
     z.Klic(QStringLiteral("Rychlost"), BaudNaText(cfg.UART_Rychlost));

@@ -440,7 +440,9 @@ protected:
     // "Chyba parametru " + pole + " (" + rozsah + ")"; always false.
     bool ChybaParametru(const QString& pole, const QString& rozsah);
     // Common part of the ".cfg" file.
-    void UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt) const;
+    // `dalsiModul`: lines the panel adds to "[Modul]" after "Verze" (key, value).
+    void UlozHlavuCfg(TCfgZapis& z, const TCfgHlava& cfg, const TAktualHlava& akt,
+                      const QList<QPair<QString, QString>>& dalsiModul = {}) const;
     void NactiHlavuCfg(const TIniSoubor& ini, TCfgHlava& cfg);
     // A checked reader of a ".cfg" file's keys (CfgKlice.h). The first key refused within
     // one load, whichever reader refused it, goes to the status bar as
@@ -521,7 +523,7 @@ public:
     {
         const TModul m = Stav->Kopie();
         TCfgZapis z;
-        UlozHlavuCfg(z, HlavaKomunikace(m.Cfg), m.Aktual);
+        UlozHlavuCfg(z, HlavaKomunikace(m.Cfg), m.Aktual, RadkyModuluCfg(m));
         UlozVlastniCfg(z, m.Cfg);
         return z.Uloz(nazevSouboru);
     }
@@ -554,6 +556,8 @@ protected:
     virtual bool NactiKonfiguraci(TCfg&) { return true; }
     virtual void Okamzite(const TModul&) {}
     virtual void UlozVlastniCfg(TCfgZapis&, const TCfg&) const {}
+    // Lines of the panel's own in the ".cfg" section "[Modul]" (key, value), after "Verze".
+    virtual QList<QPair<QString, QString>> RadkyModuluCfg(const TModul&) const { return {}; }
     virtual void NactiVlastniCfg(const TIniSoubor&, TCfg&) {}
 
     TStavPanelu& StavPanelu() override { return *Stav; }

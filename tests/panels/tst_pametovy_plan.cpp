@@ -26,6 +26,7 @@ struct TModul_Cfg : TCfgHlava {
 };
 struct TModul_Aktual : TAktualHlava {
     std::array<Cardinal, 4> Blok{};
+    QString Verze2;
 };
 struct TModul {
     TModul_Cfg Cfg;
@@ -50,7 +51,8 @@ protected:
 
 class TForm : public TFormPaneluT<TStav> {
 public:
-    TForm(const TPopisPanelu& popis, TVolbyPlanu volby) : TFormPaneluT<TStav>(nullptr, popis), volby_(volby)
+    TForm(const TPopisPanelu& popis, TVolbyPlanu volby, bool predCtenim = false)
+        : TFormPaneluT<TStav>(nullptr, popis), volby_(volby), predCtenim_(predCtenim)
     {
         VytvorFormu();
     }
@@ -58,8 +60,17 @@ public:
 protected:
     TKomThreadZaklad* VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni) override
     {
-        return new TKomThread(this, Stav, Popis(), Pauzy, std::move(rizeni),
-                              std::make_unique<TPristupPlan<TModul>>(planCteni, planZapisu, volby_));
+        auto pristup = std::make_unique<TPristupPlan<TModul>>(planCteni, planZapisu, volby_);
+        // A version query (200 / 3) ahead of every read phase.
+        if (predCtenim_)
+            pristup->PredCtenim([](TKomThreadZaklad& t, TStavModulu<TModul>& s) {
+                std::array<Byte, 5> d{};
+                if (!t.Prikaz(200, 3, d))
+                    return false;
+                s.Uprav([&](TModul& m) { m.Aktual.Verze2 = QString::fromLatin1(reinterpret_cast<const char*>(&d[1]), 4); });
+                return true;
+            });
+        return new TKomThread(this, Stav, Popis(), Pauzy, std::move(rizeni), std::move(pristup));
     }
 
 private:
@@ -98,6 +109,7 @@ private:
         return p;
     }
     TVolbyPlanu volby_;
+    bool predCtenim_ = false;
 };
 
 } // namespace plan
@@ -115,11 +127,11 @@ class TestPametovyPlan : public QObject {
     TPrimyPanel sim;
     std::unique_ptr<plan::TForm> form;
 
-    plan::TForm* otevri(TVolbyPlanu volby)
+    plan::TForm* otevri(TVolbyPlanu volby, bool predCtenim = false)
     {
         TPopisPanelu popis;
         popis.Znacka = QStringLiteral("FL998");
-        form = std::make_unique<plan::TForm>(popis, volby);
+        form = std::make_unique<plan::TForm>(popis, volby, predCtenim);
         sim.Zobraz(*form, QStringLiteral("FL-998 v.3.00"));
         return form.get();
     }
@@ -336,6 +348,35 @@ private slots:
             ocekavane << "101/22 [0 3 0 0 0]";
         QCOMPARE(skutecne, ocekavane);
         QCOMPARE(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size(), 1);
+    }
+
+    // A request ahead of the read plan goes first; when it fails the plan is not started and
+    // the phase fails under its rule (here: repeated, again from that request).
+    void predCtenim_data()
+    {
+        QTest::addColumn<bool>("selhani");
+        QTest::newRow("odpovi") << false;
+        QTest::newRow("selze poprve") << true;
+    }
+    void predCtenim()
+    {
+        QFETCH(bool, selhani);
+        sim.Modul->setFpgaVersion("A1B2");
+        if (selhani)
+            sim.Modul->failRequests(1, 1);
+        auto* f = otevri({.PravidloCteni = TPravidloChyby::Opakovat}, true);
+        QTRY_VERIFY(sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")));
+        QCOMPARE(f->Stav->Kopie().Aktual.Verze2, QStringLiteral("A1B2"));
+        QStringList skutecne;
+        for (const auto& e : sim.Bus.log())
+            if (e.request.command != 202 && e.request.command != 100)
+                skutecne << popis(e.request);
+        QStringList ocekavane{"200/3 [0 0 0 0 0]"};
+        if (selhani)
+            ocekavane << "200/3 [0 0 0 0 0]";
+        ocekavane << "102/22 [0 59 0 1 0]";
+        QCOMPARE(skutecne.mid(0, ocekavane.size()), ocekavane);
+        QCOMPARE(sim.Texty.filter(QStringLiteral("Chyba komunikace - ")).size(), selhani ? 1 : 0);
     }
 
     // Block values are taken from the reply buffer least significant byte first.
