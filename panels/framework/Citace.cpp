@@ -50,13 +50,13 @@ int PridejSloupecCitacu(TCitaceWidgety& w, const QString& nadpis, int sirka)
 {
     const int s = w.Hodnoty->columnCount();
     w.Hodnoty->setColumnCount(s + 1);
+    NastavPocetRadku(w.Hodnoty, w.Hodnoty->rowCount());
     NastavBunku(w.Hodnoty, s, 0, nadpis);
     for (int i = 1; i < w.Hodnoty->rowCount(); ++i) {
         if (TextBunky(w.Hodnoty, 1, i).isEmpty())
             NastavBunku(w.Hodnoty, 1, i, QStringLiteral("0"));
         NastavBunku(w.Hodnoty, s, i, QStringLiteral("0"));
     }
-    w.Hodnoty->setColumnWidth(s, sirka);
-    w.Hodnoty->setFixedWidth(w.Hodnoty->minimumWidth() + sirka);
+    SirkaSloupce(w.Hodnoty, s, {nadpis}, sirka);
     return s;
 }

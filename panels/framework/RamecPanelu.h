@@ -328,6 +328,8 @@ public:
     void Sekce(const QString& nazev);
     void Klic(const QString& klic, const QString& hodnota);
     void Klic(const QString& klic, qint64 hodnota) { Klic(klic, QString::number(hodnota)); }
+    // An empty line inside a section.
+    void PrazdnyRadek() { radky_ << QString(); }
     // Written atomically in Windows-1250 with CR LF; false on any error.
     bool Uloz(const QString& nazevSouboru) const;
     QString Text() const;
