@@ -201,6 +201,32 @@ QLocale CeskaCisla()
     return QLocale(QLocale::Czech, QLocale::CzechRepublic);
 }
 
+TZadost ZadostCteniPameti(int oblast, int adresa)
+{
+    return {102, 22, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(oblast), std::uint8_t(oblast >> 8)}};
+}
+
+TZadost ZadostOblasti(int subkod, int oblast)
+{
+    return {101, subkod, {0, std::uint8_t(oblast), std::uint8_t(oblast >> 8), 0, 0}};
+}
+
+TZadost ZadostZapisuPameti(int adresa, int d0, int d1)
+{
+    return {103, 20, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(d0), std::uint8_t(d1)}};
+}
+
+TZadost ZadostRegistru(int r)
+{
+    return {0, r, {0, 0, 0, 0, 0}};
+}
+
+bool JePametovaZadost(const TZadost& z)
+{
+    const int p = std::get<0>(z), k = std::get<1>(z);
+    return (p == 101 && (k == 22 || k == 24)) || (p == 102 && k == 22) || (p == 103 && k == 20);
+}
+
 void KonecPripadu(TSimPanel& sim)
 {
     sim.Zavri();

@@ -78,6 +78,13 @@ private:
     std::unique_ptr<flsim::PtyCarrier> linka_;
 };
 
+// Requests of the memory style and register reads, as the module hears them.
+TZadost ZadostCteniPameti(int oblast, int adresa);          // 102 / 22
+TZadost ZadostOblasti(int subkod, int oblast);               // 101 / 24 open, 101 / 22 close
+TZadost ZadostZapisuPameti(int adresa, int d0, int d1);      // 103 / 20
+TZadost ZadostRegistru(int r);                               // 0 / r
+bool JePametovaZadost(const TZadost& z);
+
 // ".cfg" files through the panel's buttons (the dialogs answered by PresmerujDialogy):
 // loads `obsah` written to adresar/vstup.cfg, and (CfgTamAZpet) saves to adresar/vystup.cfg
 // and gives back the bytes saved.

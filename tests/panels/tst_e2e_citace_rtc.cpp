@@ -27,30 +27,9 @@ constexpr unsigned CisloCOM = 54;
 
 using TZadosti = std::vector<TZadost>;
 
-TZadost cteniPameti(int oblast, int adresa)
-{
-    return {102, 22, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(oblast), std::uint8_t(oblast >> 8)}};
-}
-TZadost oblast(int subkod, int oblast)
-{
-    return {101, subkod, {0, std::uint8_t(oblast), std::uint8_t(oblast >> 8), 0, 0}};
-}
-TZadost zapisPameti(int adresa, int d0, int d1)
-{
-    return {103, 20, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(d0), std::uint8_t(d1)}};
-}
-TZadost registr(int r)
-{
-    return {0, r, {0, 0, 0, 0, 0}};
-}
 TZadost blok(int k)
 {
     return {202, k, {0, 0, 0, 0, 0}};
-}
-bool jePamet(const TZadost& z)
-{
-    const int p = std::get<0>(z), k = std::get<1>(z);
-    return (p == 101 && (k == 22 || k == 24)) || (p == 102 && k == 22) || (p == 103 && k == 20);
 }
 void nastav32(flsim::Module& m, int oblast, int adresa, std::uint32_t v)
 {
@@ -71,7 +50,7 @@ class TestE2eCitaceRtc : public QObject {
     {
         TZadosti v;
         for (const auto& z : sim.Zadosti())
-            if (jePamet(z))
+            if (JePametovaZadost(z))
                 v.push_back(z);
         return v;
     }
@@ -88,7 +67,7 @@ class TestE2eCitaceRtc : public QObject {
         sim.NovyModul(Adresa, typ, "3.00");
         if (!sim.OtevriOkno() || !sim.OtevriANacti())
             return nullptr;
-        if (!QTest::qWaitFor([&] { return sim.Kolikrat(registr(254)) == 1; }, 8000))
+        if (!QTest::qWaitFor([&] { return sim.Kolikrat(ZadostRegistru(254)) == 1; }, 8000))
             return nullptr;
         QTest::qWait(20);
         sim.Sbernice().clearLog();
@@ -130,7 +109,7 @@ private slots:
         QCOMPARE(c.CNT[0].Filtr, 1);
         QCOMPARE(c.CNT[0].CitacPoZapnuti, 1);
         QCOMPARE(c.CNT[0].CitaniPoZapnuti, 3);
-        TZadosti ocekavane{cteniPameti(1, 59), cteniPameti(1, 62), cteniPameti(1, 33)};
+        TZadosti ocekavane{ZadostCteniPameti(1, 59), ZadostCteniPameti(1, 62), ZadostCteniPameti(1, 33)};
         const int n = odber ? 8 : 4;
         if (odber) {
             QCOMPARE(c.UzamceniCNT, Byte(0));
@@ -140,15 +119,15 @@ private slots:
             QCOMPARE(c.CNT[1].IntervalVypoctu, 600u);
             QCOMPARE(c.CNT[2].ImpulsniCisloJ, 0u);
             QCOMPARE(c.CNT[2].ImpulsniCisloD, 0u);
-            ocekavane.push_back(cteniPameti(3, 255));
+            ocekavane.push_back(ZadostCteniPameti(3, 255));
             for (int i = 0; i < n; ++i)
                 for (auto [o, a] : {std::pair{257, 0}, {257, 4}, {257, 8}, {3, 12}})
-                    ocekavane.push_back(cteniPameti(o, 32 * i + a));
+                    ocekavane.push_back(ZadostCteniPameti(o, 32 * i + a));
             for (auto [o, a] : {std::pair{4, 0}, {258, 4}, {258, 8}})
-                ocekavane.push_back(cteniPameti(o, a));
+                ocekavane.push_back(ZadostCteniPameti(o, a));
         } else {
             for (int i = 0; i < n; ++i)
-                ocekavane.push_back(cteniPameti(3, 32 * i + 12));
+                ocekavane.push_back(ZadostCteniPameti(3, 32 * i + 12));
         }
         const auto z = pametoveZadosti();
         QVERIFY2(TZadosti(z.begin(), z.begin() + std::min(z.size(), ocekavane.size())) == ocekavane,
@@ -182,7 +161,7 @@ private slots:
         const auto log = sim.Sbernice().log();
         std::vector<flsim::Bus::LogEntry> pamet;
         for (const auto& e : log)
-            if (jePamet({e.request.command, e.request.subCode, {e.request.data.begin(), e.request.data.end()}}))
+            if (JePametovaZadost({e.request.command, e.request.subCode, {e.request.data.begin(), e.request.data.end()}}))
                 pamet.push_back(e);
         TZadosti z;
         for (const auto& e : pamet)
@@ -193,25 +172,25 @@ private slots:
         const auto najdi = [&](const TZadost& hledana) {
             return int(std::find(z.begin(), z.end(), hledana) - z.begin());
         };
-        QCOMPARE(najdi(oblast(24, 1)), 0);
-        QCOMPARE(najdi(oblast(22, 257)), najdi(oblast(22, 3)) + 1);
-        QVERIFY(najdi(oblast(24, 257)) == int(z.size()));
-        QVERIFY(najdi(cteniPameti(257, 12)) < najdi(cteniPameti(3, 12)));
-        QVERIFY(najdi(zapisPameti(32 + 14, 0, 2)) < najdi(oblast(22, 3)));
+        QCOMPARE(najdi(ZadostOblasti(24, 1)), 0);
+        QCOMPARE(najdi(ZadostOblasti(22, 257)), najdi(ZadostOblasti(22, 3)) + 1);
+        QVERIFY(najdi(ZadostOblasti(24, 257)) == int(z.size()));
+        QVERIFY(najdi(ZadostCteniPameti(257, 12)) < najdi(ZadostCteniPameti(3, 12)));
+        QVERIFY(najdi(ZadostZapisuPameti(32 + 14, 0, 2)) < najdi(ZadostOblasti(22, 3)));
         QCOMPARE(modul().memory(257, 32 + 15), std::uint8_t(2));
         QCOMPARE(modul().memory(3, 32 + 15), std::uint8_t(2));
         if (odber) {
             // 12.5: D = 500000000 in two words, J, a zero word, the interval, a zero word.
-            const int i0 = najdi(zapisPameti(0, 0x00, 0x65));
+            const int i0 = najdi(ZadostZapisuPameti(0, 0x00, 0x65));
             QVERIFY(i0 < int(z.size()));
-            const TZadosti par{zapisPameti(0, 0x00, 0x65), zapisPameti(2, 0xCD, 0x1D), zapisPameti(4, 12, 0), zapisPameti(6, 0, 0),
-                               zapisPameti(8, 60, 0),      zapisPameti(10, 0, 0),      zapisPameti(12, 0, 0), zapisPameti(14, 0, 1)};
+            const TZadosti par{ZadostZapisuPameti(0, 0x00, 0x65), ZadostZapisuPameti(2, 0xCD, 0x1D), ZadostZapisuPameti(4, 12, 0), ZadostZapisuPameti(6, 0, 0),
+                               ZadostZapisuPameti(8, 60, 0),      ZadostZapisuPameti(10, 0, 0),      ZadostZapisuPameti(12, 0, 0), ZadostZapisuPameti(14, 0, 1)};
             QVERIFY2(TZadosti(z.begin() + i0, z.begin() + i0 + 8) == par, qPrintable(TSimPanel::Popis(z)));
-            QCOMPARE(najdi(oblast(22, 258)), najdi(oblast(22, 4)) + 1);
-            QVERIFY(najdi(cteniPameti(258, 8)) < najdi(cteniPameti(4, 0)));
+            QCOMPARE(najdi(ZadostOblasti(22, 258)), najdi(ZadostOblasti(22, 4)) + 1);
+            QVERIFY(najdi(ZadostCteniPameti(258, 8)) < najdi(ZadostCteniPameti(4, 0)));
             QCOMPARE(modul().memory(258, 10) | modul().memory(258, 11) << 8, 2031);
         } else {
-            QCOMPARE(najdi(oblast(24, 4)), int(z.size()));
+            QCOMPARE(najdi(ZadostOblasti(24, 4)), int(z.size()));
         }
     }
 
@@ -227,7 +206,7 @@ private slots:
         QVERIFY(p->Stav->fZapisKonfigurace);
         modul().freezeMirror(257, false);
         QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat({1, 255, {0, 255, 1, 0, 255}}) == 1; }, 15000));
-        QVERIFY(sim.Kolikrat(oblast(24, 1)) >= 3);
+        QVERIFY(sim.Kolikrat(ZadostOblasti(24, 1)) >= 3);
         QCOMPARE(modul().memory(257, 12), std::uint8_t(1));
     }
 
@@ -240,7 +219,7 @@ private slots:
         QVERIFY(sim.OtevriPanel());
         QVERIFY(QTest::qWaitFor([&] { return sim.PocetTextu(QStringLiteral("Chyba komunikace - ")) >= 3; }, 10000));
         for (const auto& z : sim.Zadosti())
-            QCOMPARE(z, cteniPameti(1, 59));
+            QCOMPARE(z, ZadostCteniPameti(1, 59));
         modul().clearFaults();
         QVERIFY(QTest::qWaitFor([&] { return sim.TextyPoSobe({QStringLiteral("OK")}); }, 10000));
         QCOMPARE(int(panel()->Stav->Kopie().Cfg.UART_Adresa), int(Adresa));
@@ -264,10 +243,10 @@ private slots:
         auto* p = dynamic_cast<citacertc::TFormCitace*>(sim.OtevriPanel());
         QVERIFY(p);
         p->PageControl1->setCurrentIndex(1);
-        QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(registr(254)) == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(ZadostRegistru(254)) == 1; }, 10000));
         QTest::qWait(100);
         auto z = sim.Zadosti();
-        const auto prvni = std::find(z.begin(), z.end(), registr(112));
+        const auto prvni = std::find(z.begin(), z.end(), ZadostRegistru(112));
         QVERIFY(prvni != z.end());
         TZadosti cyklus(prvni + 1, z.end());
         TZadosti ocekavane;
@@ -280,27 +259,27 @@ private slots:
             for (int i = 0; i < 8; ++i) {
                 for (int k : {128, 136, 144, 152, 160})
                     s.push_back(blok(k + i));
-                s.push_back(registr(224 + i));
-                s.push_back(registr(216 + i));
+                s.push_back(ZadostRegistru(224 + i));
+                s.push_back(ZadostRegistru(216 + i));
             }
             ocekavane = s;
             for (int r : {64, 78, 112, 79})
-                ocekavane.push_back(registr(r));
+                ocekavane.push_back(ZadostRegistru(r));
             ocekavane.push_back({100, 0, {0, 0, 0, 0, 0}});
             for (int r : {245, 246, 249, 250, 251, 252, 253, 254})
-                ocekavane.push_back(registr(r));
+                ocekavane.push_back(ZadostRegistru(r));
             QCOMPARE(int(ocekavane.size()), 69);
         } else {
-            ocekavane = {registr(64), registr(112), blok(0), blok(1), registr(79), {100, 0, {0, 0, 0, 0, 0}}};
+            ocekavane = {ZadostRegistru(64), ZadostRegistru(112), blok(0), blok(1), ZadostRegistru(79), {100, 0, {0, 0, 0, 0, 0}}};
             for (int r : {249, 250, 251, 252, 253, 254})
-                ocekavane.push_back(registr(r));
+                ocekavane.push_back(ZadostRegistru(r));
         }
         QVERIFY2(cyklus == ocekavane, qPrintable(TSimPanel::Popis(cyklus)));
         const auto a = p->Stav->Kopie().Aktual;
         QCOMPARE(a.CNT_Ctrl_R, 0x05u);
         QCOMPARE(a.CNT_Ctrl_W, 0x05u);
         QTest::qWait(200);
-        QCOMPARE(sim.Kolikrat(registr(254)), 1L);  // no second cycle on this tab
+        QCOMPARE(sim.Kolikrat(ZadostRegistru(254)), 1L);  // no second cycle on this tab
     }
 
     // Buttons of the live tab: one preset index, masks gathered, the echo rule, the clock.

@@ -29,31 +29,10 @@ constexpr unsigned CisloCOM = 75;
 
 using TZadosti = std::vector<TZadost>;
 
-TZadost cteniPameti(int oblast, int adresa)
-{
-    return {102, 22, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(oblast), std::uint8_t(oblast >> 8)}};
-}
-TZadost oblast(int subkod, int oblast)
-{
-    return {101, subkod, {0, std::uint8_t(oblast), std::uint8_t(oblast >> 8), 0, 0}};
-}
-TZadost zapisPameti(int adresa, int d0, int d1)
-{
-    return {103, 20, {0, std::uint8_t(adresa), std::uint8_t(adresa >> 8), std::uint8_t(d0), std::uint8_t(d1)}};
-}
-TZadost registr(int r)
-{
-    return {0, r, {0, 0, 0, 0, 0}};
-}
 const TZadost statusRegistr{100, 0, {0, 0, 0, 0, 0}};
 const TZadost restart{1, 255, {0, 255, 1, 0, 255}};
 const TZadost fpga{200, 3, {0, 0, 0, 0, 0}};
 
-bool jePamet(const TZadost& z)
-{
-    const int p = std::get<0>(z), k = std::get<1>(z);
-    return (p == 101 && (k == 22 || k == 24)) || (p == 102 && k == 22) || (p == 103 && k == 20);
-}
 } // namespace
 
 class TestE2eEnkodery : public QObject {
@@ -69,7 +48,7 @@ class TestE2eEnkodery : public QObject {
     {
         TZadosti v;
         for (const auto& z : sim.Zadosti())
-            if (jePamet(z))
+            if (JePametovaZadost(z))
                 v.push_back(z);
         return v;
     }
@@ -84,7 +63,7 @@ class TestE2eEnkodery : public QObject {
     {
         if (!sim.OtevriOkno() || !sim.OtevriANacti())
             return false;
-        const TZadost posledni = p923() ? statusRegistr : registr(254);
+        const TZadost posledni = p923() ? statusRegistr : ZadostRegistru(254);
         if (!QTest::qWaitFor([&] { return sim.Kolikrat(posledni) >= 1; }, 8000))
             return false;
         QTest::qWait(20);
@@ -98,7 +77,7 @@ private slots:
     void initTestCase() { ZacatekTestuPanelu(adresar.path()); }
     void cleanup()
     {
-        sim.Zavri();
+        KonecPripadu(sim);
         ZdrojCasu() = [] { return QDateTime::currentDateTime(); };
     }
     void cleanupTestCase() { KonecTestuPanelu(); }
@@ -200,12 +179,12 @@ private slots:
         auto z = sim.Zadosti();
         QVERIFY(!z.empty());
         QCOMPARE(z.front(), fpga);
-        TZadosti ocekavane{cteniPameti(1, 59), cteniPameti(1, 62), cteniPameti(1, 42), cteniPameti(1, 39),
-                           cteniPameti(1, 36), cteniPameti(1, 33)};
+        TZadosti ocekavane{ZadostCteniPameti(1, 59), ZadostCteniPameti(1, 62), ZadostCteniPameti(1, 42), ZadostCteniPameti(1, 39),
+                           ZadostCteniPameti(1, 36), ZadostCteniPameti(1, 33)};
         for (int i = 0; i < 3; ++i)
             for (int a : {0, 4, 8})
-                ocekavane.push_back(cteniPameti(3, 16 * i + a));
-        ocekavane.push_back(cteniPameti(3, 128));
+                ocekavane.push_back(ZadostCteniPameti(3, 16 * i + a));
+        ocekavane.push_back(ZadostCteniPameti(3, 128));
         QVERIFY2(pametoveZadosti() == ocekavane, qPrintable(TSimPanel::Popis(pametoveZadosti())));
 
         // The write gives the mode back as its code; a code the list does not name stays as it was.
@@ -236,24 +215,24 @@ private slots:
         p->ComboBox4->setCurrentIndex(0);
         p->Button2->click();
         QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(restart) == 1; }, 15000));
-        TZadosti ocekavane{oblast(24, 1),          zapisPameti(57, 0, 0),  zapisPameti(59, 0, 0),  zapisPameti(62, 4, Adresa),
-                           zapisPameti(33, 255, 0), zapisPameti(36, 255, 0), zapisPameti(39, 255, 0), zapisPameti(42, 255, 0),
-                           zapisPameti(0, 255, 255), oblast(22, 1),        cteniPameti(1, 59),     cteniPameti(1, 62),
-                           cteniPameti(1, 42),     cteniPameti(1, 39),     cteniPameti(1, 36),     cteniPameti(1, 33),
-                           cteniPameti(1, 0),      oblast(24, 3),
+        TZadosti ocekavane{ZadostOblasti(24, 1),          ZadostZapisuPameti(57, 0, 0),  ZadostZapisuPameti(59, 0, 0),  ZadostZapisuPameti(62, 4, Adresa),
+                           ZadostZapisuPameti(33, 255, 0), ZadostZapisuPameti(36, 255, 0), ZadostZapisuPameti(39, 255, 0), ZadostZapisuPameti(42, 255, 0),
+                           ZadostZapisuPameti(0, 255, 255), ZadostOblasti(22, 1),        ZadostCteniPameti(1, 59),     ZadostCteniPameti(1, 62),
+                           ZadostCteniPameti(1, 42),     ZadostCteniPameti(1, 39),     ZadostCteniPameti(1, 36),     ZadostCteniPameti(1, 33),
+                           ZadostCteniPameti(1, 0),      ZadostOblasti(24, 3),
                            // counter 0: value 0, range 1000, X1, R not processed, stopped
-                           zapisPameti(0, 0, 0), zapisPameti(2, 0, 0), zapisPameti(4, 0xE8, 0x03), zapisPameti(6, 0, 0),
-                           zapisPameti(8, 0x00, 0x00),
+                           ZadostZapisuPameti(0, 0, 0), ZadostZapisuPameti(2, 0, 0), ZadostZapisuPameti(4, 0xE8, 0x03), ZadostZapisuPameti(6, 0, 0),
+                           ZadostZapisuPameti(8, 0x00, 0x00),
                            // counter 1: value 258, range 4294967295
-                           zapisPameti(16, 0x02, 0x01), zapisPameti(18, 0, 0), zapisPameti(20, 0xFF, 0xFF),
-                           zapisPameti(22, 0xFF, 0xFF), zapisPameti(24, 0x00, 0x11),
+                           ZadostZapisuPameti(16, 0x02, 0x01), ZadostZapisuPameti(18, 0, 0), ZadostZapisuPameti(20, 0xFF, 0xFF),
+                           ZadostZapisuPameti(22, 0xFF, 0xFF), ZadostZapisuPameti(24, 0x00, 0x11),
                            // counter 2: count/gate, filter, R on H, counting after power-on
-                           zapisPameti(32, 0, 0), zapisPameti(34, 0, 0), zapisPameti(36, 0xFF, 0xFF), zapisPameti(38, 0xFF, 0xFF),
-                           zapisPameti(40, 0x63, 0x11), zapisPameti(128, 0, 0), oblast(22, 3)};
+                           ZadostZapisuPameti(32, 0, 0), ZadostZapisuPameti(34, 0, 0), ZadostZapisuPameti(36, 0xFF, 0xFF), ZadostZapisuPameti(38, 0xFF, 0xFF),
+                           ZadostZapisuPameti(40, 0x63, 0x11), ZadostZapisuPameti(128, 0, 0), ZadostOblasti(22, 3)};
         for (int i = 0; i < 3; ++i)
             for (int a : {0, 4, 8})
-                ocekavane.push_back(cteniPameti(3, 16 * i + a));
-        ocekavane.push_back(cteniPameti(3, 128));
+                ocekavane.push_back(ZadostCteniPameti(3, 16 * i + a));
+        ocekavane.push_back(ZadostCteniPameti(3, 128));
         QVERIFY2(pametoveZadosti() == ocekavane, qPrintable(TSimPanel::Popis(pametoveZadosti())));
         QCOMPARE(int(modul().memory(3, 40)), 0x63);
         QCOMPARE(int(modul().memory(3, 41)), 0x11);
@@ -284,7 +263,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return sim.PocetTextu(QStringLiteral("Chyba zápisu dat do paměti")) == 1; }, 8000));
             QTRY_VERIFY(!p923()->Stav->fZapisKonfigurace);
             QTest::qWait(300);
-            QCOMPARE(sim.Kolikrat(oblast(24, 1)), 1L);
+            QCOMPARE(sim.Kolikrat(ZadostOblasti(24, 1)), 1L);
             QCOMPARE(sim.Kolikrat(restart), 0L);
             QCOMPARE(sim.PocetTextu(QStringLiteral("Chyba zápisu dat do paměti")), 1);
             return;
@@ -294,7 +273,7 @@ private slots:
         QCOMPARE(sim.Kolikrat(restart), 0L);
         m.freezeMemory(std::uint16_t(oblastDat), std::uint16_t(adresa), false);
         QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(restart) == 1; }, 15000));
-        QVERIFY(sim.Kolikrat(oblast(24, 1)) >= 3);
+        QVERIFY(sim.Kolikrat(ZadostOblasti(24, 1)) >= 3);
         QCOMPARE(int(m.memory(3, 8)), 0x00);
     }
 
@@ -393,10 +372,10 @@ private slots:
         p->Edit3->setText(interval);
         p->Button2->click();
         QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(restart) == 1; }, 15000));
-        const TZadosti ocekavane{oblast(24, 1),      zapisPameti(59, 0, 0), zapisPameti(62, 4, Adresa), zapisPameti(33, 255, 0),
-                                 oblast(22, 1),      cteniPameti(1, 59),    cteniPameti(1, 62),         cteniPameti(1, 33),
-                                 oblast(24, 3),      zapisPameti(4, lo, hi), zapisPameti(8, 0x40, 0x10), zapisPameti(10, 1, 0),
-                                 oblast(22, 3),      cteniPameti(3, 4),     cteniPameti(3, 8),          cteniPameti(3, 10)};
+        const TZadosti ocekavane{ZadostOblasti(24, 1),      ZadostZapisuPameti(59, 0, 0), ZadostZapisuPameti(62, 4, Adresa), ZadostZapisuPameti(33, 255, 0),
+                                 ZadostOblasti(22, 1),      ZadostCteniPameti(1, 59),    ZadostCteniPameti(1, 62),         ZadostCteniPameti(1, 33),
+                                 ZadostOblasti(24, 3),      ZadostZapisuPameti(4, lo, hi), ZadostZapisuPameti(8, 0x40, 0x10), ZadostZapisuPameti(10, 1, 0),
+                                 ZadostOblasti(22, 3),      ZadostCteniPameti(3, 4),     ZadostCteniPameti(3, 8),          ZadostCteniPameti(3, 10)};
         QVERIFY2(pametoveZadosti() == ocekavane, qPrintable(TSimPanel::Popis(pametoveZadosti())));
     }
 
@@ -416,12 +395,12 @@ private slots:
         QVERIFY(otevriAZtis());
         sim.Panel->PageControl1->setCurrentIndex(2);
         const bool tri = typ == QLatin1String("FL-923");
-        TZadosti cyklus{registr(64), registr(112), registr(114), registr(80)};
+        TZadosti cyklus{ZadostRegistru(64), ZadostRegistru(112), ZadostRegistru(114), ZadostRegistru(80)};
         if (tri)
-            cyklus.insert(cyklus.end(), {registr(81), registr(82), statusRegistr});
+            cyklus.insert(cyklus.end(), {ZadostRegistru(81), ZadostRegistru(82), statusRegistr});
         else
-            cyklus.insert(cyklus.end(), {statusRegistr, registr(249), registr(250), registr(251), registr(252), registr(253),
-                                         registr(254)});
+            cyklus.insert(cyklus.end(), {statusRegistr, ZadostRegistru(249), ZadostRegistru(250), ZadostRegistru(251), ZadostRegistru(252), ZadostRegistru(253),
+                                         ZadostRegistru(254)});
         QVERIFY(QTest::qWaitFor([&] { return sim.Kolikrat(cyklus.back()) >= 3; }, 8000));
         const auto z = sim.Zadosti();
         const auto prvni = std::find(z.begin(), z.end(), cyklus.front());
