@@ -94,14 +94,6 @@ void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky)
     prehled->setMinimumWidth(594);
 }
 
-QComboBox* Seznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky)
-{
-    auto* c = new QComboBox(rodic);
-    c->setObjectName(jmeno);
-    c->addItems(polozky);
-    return c;
-}
-
 void CtiSeznam(const QComboBox* seznam, std::int32_t& pole)
 {
     Byte kod = Byte(pole);

@@ -16,6 +16,7 @@
 #include "Hodiny.h"
 #include "PametovyPlan.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 #include "RamecPanelu.h"
 
 class QComboBox;
@@ -81,9 +82,8 @@ bool CtiFpga(TKomThreadZaklad& t, QString& fpga);
 // The overview grid: the communication rows, then `radky`; room for the long value texts.
 void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky);
 
-// A list of the configuration tab and reading it into an integer field (a list with no item
-// chosen keeps the field).
-QComboBox* Seznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky);
+// Reading a list of the configuration tab into an integer field (a list with no item chosen
+// keeps the field).
 void CtiSeznam(const QComboBox* seznam, std::int32_t& pole);
 
 // ---------------------------------------------------------------- live tab

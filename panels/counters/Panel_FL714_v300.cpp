@@ -139,16 +139,14 @@ TForm_FL714_v300::TForm_FL714_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
 
     auto* citac = new QGroupBox(QStringLiteral("Inkrementální čítač CNT0"), TabSheet2);
     auto* g = new QGridLayout(citac);
-    ComboBox8 = Seznam(citac, QStringLiteral("ComboBox8"), PolozkyRezimu());
-    ComboBox9 = Seznam(citac, QStringLiteral("ComboBox9"), PolozkyFiltru());
-    ComboBox14 = Seznam(citac, QStringLiteral("ComboBox14"), polozkyRozsahu);
-    Edit3 = new QLineEdit(citac);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setMaximumWidth(90);
-    ComboBox10 = Seznam(citac, QStringLiteral("ComboBox10"), PolozkyPovoleniR());
-    ComboBox11 = Seznam(citac, QStringLiteral("ComboBox11"), PolozkyPolarityR());
-    ComboBox12 = Seznam(citac, QStringLiteral("ComboBox12"), polozkyCitace);
-    ComboBox13 = Seznam(citac, QStringLiteral("ComboBox13"), polozkyCitani);
+    ComboBox8 = VytvorSeznam(citac, QStringLiteral("ComboBox8"), PolozkyRezimu());
+    ComboBox9 = VytvorSeznam(citac, QStringLiteral("ComboBox9"), PolozkyFiltru());
+    ComboBox14 = VytvorSeznam(citac, QStringLiteral("ComboBox14"), polozkyRozsahu);
+    Edit3 = VytvorPole(citac, QStringLiteral("Edit3"));
+    ComboBox10 = VytvorSeznam(citac, QStringLiteral("ComboBox10"), PolozkyPovoleniR());
+    ComboBox11 = VytvorSeznam(citac, QStringLiteral("ComboBox11"), PolozkyPolarityR());
+    ComboBox12 = VytvorSeznam(citac, QStringLiteral("ComboBox12"), polozkyCitace);
+    ComboBox13 = VytvorSeznam(citac, QStringLiteral("ComboBox13"), polozkyCitani);
     const std::array<std::pair<const char*, QWidget*>, 8> radky{{{"Režim", ComboBox8},
                                                                  {"Filtr", ComboBox9},
                                                                  {"Rozsah čítání", ComboBox14},

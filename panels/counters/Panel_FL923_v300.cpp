@@ -188,15 +188,13 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         f.setBold(true);
         nadpis->setFont(f);
         g->addWidget(nadpis, 0, s);
-        o.Rezim = Seznam(citace, QStringLiteral("ComboBox%1").arg(13 + 5 * i), PolozkyRezimu());
-        o.Filtr = Seznam(citace, QStringLiteral("ComboBox%1").arg(14 + 5 * i), PolozkyFiltru());
-        o.PovoleniR = Seznam(citace, QStringLiteral("ComboBox%1").arg(15 + 5 * i), PolozkyPovoleniR());
-        o.PolaritaR = Seznam(citace, QStringLiteral("ComboBox%1").arg(16 + 5 * i), PolozkyPolarityR());
-        o.CitaniPoZapnuti = Seznam(citace, QStringLiteral("ComboBox%1").arg(17 + 5 * i), polozkyCitani);
-        o.Rozsah = new QLineEdit(citace);
-        o.Rozsah->setObjectName(QStringLiteral("Edit%1").arg(3 + 2 * i));
-        o.HodnotaPoZapnuti = new QLineEdit(citace);
-        o.HodnotaPoZapnuti->setObjectName(QStringLiteral("Edit%1").arg(4 + 2 * i));
+        o.Rezim = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(13 + 5 * i), PolozkyRezimu());
+        o.Filtr = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(14 + 5 * i), PolozkyFiltru());
+        o.PovoleniR = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(15 + 5 * i), PolozkyPovoleniR());
+        o.PolaritaR = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(16 + 5 * i), PolozkyPolarityR());
+        o.CitaniPoZapnuti = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(17 + 5 * i), polozkyCitani);
+        o.Rozsah = VytvorPole(citace, QStringLiteral("Edit%1").arg(3 + 2 * i), 120);
+        o.HodnotaPoZapnuti = VytvorPole(citace, QStringLiteral("Edit%1").arg(4 + 2 * i), 120);
         auto* rozsah = new QHBoxLayout;
         rozsah->addWidget(new QLabel(QStringLiteral("0 - "), citace));
         rozsah->addWidget(o.Rozsah, 1);
@@ -209,7 +207,7 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         g->addWidget(o.HodnotaPoZapnuti, 7, s);
     }
     g->addWidget(new QLabel(QStringLiteral("Činnost čítačů po restartu"), citace), 8, 0);
-    ComboBox4 = Seznam(citace, QStringLiteral("ComboBox4"), polozkyRestartu);
+    ComboBox4 = VytvorSeznam(citace, QStringLiteral("ComboBox4"), polozkyRestartu);
     g->addWidget(ComboBox4, 8, 1, 1, 2);
     auto* sloupec = new QVBoxLayout;
     sloupec->addWidget(citace);
