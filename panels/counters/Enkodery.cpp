@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -86,12 +87,23 @@ bool CtiFpga(TKomThreadZaklad& t, QString& fpga)
     return true;
 }
 
-void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky)
+void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky, const QList<int>& radkyR)
 {
     NastavRadkyPrehledu(prehled, radky);
-    prehled->setColumnWidth(0, 190);
-    prehled->setColumnWidth(1, 400);
-    prehled->setMinimumWidth(594);
+    QStringList popisy{QStringLiteral("Komunikační protokol")};
+    popisy += radky;
+    SirkaSloupce(prehled, 0, popisy, 100);
+    // The value column fits the longer texts on one line; the line of signal R wraps onto a
+    // second one, so the grid leaves room for the description beside it.
+    ZalamujBunky(prehled);
+    SirkaSloupce(prehled, 1,
+                 {QStringLiteral("rozsah čítání:  0-4294967295,  filtr vypnut"),
+                  QStringLiteral("inicializovat čítače jen v případě poruchy"),
+                  QStringLiteral("povolení čítání po zapnutí:  stav před vypnutím")},
+                 200);
+    for (int r : radkyR)
+        prehled->setRowHeight(r, 40);
+    prehled->setFixedHeight(prehled->maximumHeight() + 18 * int(radkyR.size()));
 }
 
 void CtiSeznam(const QComboBox* seznam, std::int32_t& pole)
@@ -110,10 +122,12 @@ TZivaKarta VytvorZivouKartu(QWidget* karta, const TVarianta& v, TCitaceWidgety& 
     TZivaKarta k;
     k.Blok = new QGroupBox(QStringLiteral("Čítače"), karta);
     auto* sloupec = new QVBoxLayout(k.Blok);
+    sloupec->setContentsMargins(6, 6, 6, 6);
     // The counter grid gets its error column; the block's caption is the outer group's.
     PridejSloupecCitacu(citace, QStringLiteral("Chyba"), 50);
     citace.Skupina->setTitle(QString());
     citace.Skupina->setFlat(true);
+    citace.Skupina->layout()->setContentsMargins(0, 0, 0, 0);
     citace.Skupina->setParent(k.Blok);
     sloupec->addWidget(citace.Skupina);
 

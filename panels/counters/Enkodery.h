@@ -79,8 +79,9 @@ bool BlokFunkcni(const TVarianta& v, const TModul_Aktual& a);
 // The FPGA version query (200 / 3): four characters from B4..B7.
 bool CtiFpga(TKomThreadZaklad& t, QString& fpga);
 
-// The overview grid: the communication rows, then `radky`; room for the long value texts.
-void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky);
+// The overview grid: the communication rows, then `radky`; the rows `radkyR` (the lines of
+// signal R) two lines high.
+void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky, const QList<int>& radkyR);
 
 // Reading a list of the configuration tab into an integer field (a list with no item chosen
 // keeps the field).
@@ -146,6 +147,7 @@ public:
         : TFormPaneluT<TStav>(parent, v.Popis), v_(v), cteni_(cteni), zapis_(zapis)
     {
         this->Label1->setText(QStringLiteral("Modul pro zpracování kvadraturního signálu inkrementálních snímačů"));
+        this->Label1->setWordWrap(true);
         TCitaceWidgety cw = VytvorCitace(this->TabSheet3, v_.Pocet, QStringLiteral("StringGrid4"),
                                          QStringLiteral("StringGrid5"), v_.TlacitkaStart, v_.TlacitkaNastavit,
                                          v_.TlacitkaVynulovat);

@@ -167,8 +167,9 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         radky << QStringLiteral("Inkrementální čítač CNT%1").arg(i) << QString() << QString() << QString() << QString()
               << QString();
     radky << QStringLiteral("Činnost čítačů po restartu");
-    NastavRadkyEnkoderu(StringGrid1, radky);
+    NastavRadkyEnkoderu(StringGrid1, radky, {9, 15, 21});
 
+    // The counters one under another, each with its heading and its controls.
     auto* citace = new QGroupBox(sekceCitacu, TabSheet2);
     auto* g = new QGridLayout(citace);
     const QStringList popisy{QStringLiteral("Režim"),
@@ -178,16 +179,16 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
                              QStringLiteral("Polarita R"),
                              QStringLiteral("Povolení čítání po zapnutí"),
                              QStringLiteral("Hodnota čítače po zapnutí")};
-    for (int r = 0; r < popisy.size(); ++r)
-        g->addWidget(new QLabel(popisy[r], citace), r + 1, 0);
+    int r = 0;
     for (int i = 0; i < 3; ++i) {
         TOvladaceCNT& o = OvladaceCNT[std::size_t(i)];
-        const int s = i + 1;
         auto* nadpis = new QLabel(QStringLiteral("Inkrementální čítač CNT%1").arg(i), citace);
         QFont f = nadpis->font();
         f.setBold(true);
         nadpis->setFont(f);
-        g->addWidget(nadpis, 0, s);
+        if (i > 0)
+            g->setRowMinimumHeight(r++, 6);
+        g->addWidget(nadpis, r++, 0, 1, 2);
         o.Rezim = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(13 + 5 * i), PolozkyRezimu());
         o.Filtr = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(14 + 5 * i), PolozkyFiltru());
         o.PovoleniR = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(15 + 5 * i), PolozkyPovoleniR());
@@ -197,18 +198,27 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         o.HodnotaPoZapnuti = VytvorPole(citace, QStringLiteral("Edit%1").arg(4 + 2 * i), 120);
         auto* rozsah = new QHBoxLayout;
         rozsah->addWidget(new QLabel(QStringLiteral("0 - "), citace));
-        rozsah->addWidget(o.Rozsah, 1);
-        g->addWidget(o.Rezim, 1, s);
-        g->addWidget(o.Filtr, 2, s);
-        g->addLayout(rozsah, 3, s);
-        g->addWidget(o.PovoleniR, 4, s);
-        g->addWidget(o.PolaritaR, 5, s);
-        g->addWidget(o.CitaniPoZapnuti, 6, s);
-        g->addWidget(o.HodnotaPoZapnuti, 7, s);
+        rozsah->addWidget(o.Rozsah);
+        rozsah->addStretch(1);
+        const std::array<std::pair<QWidget*, QLayout*>, 7> ovladace{{{o.Rezim, nullptr},
+                                                                     {o.Filtr, nullptr},
+                                                                     {nullptr, rozsah},
+                                                                     {o.PovoleniR, nullptr},
+                                                                     {o.PolaritaR, nullptr},
+                                                                     {o.CitaniPoZapnuti, nullptr},
+                                                                     {o.HodnotaPoZapnuti, nullptr}}};
+        for (int k = 0; k < int(ovladace.size()); ++k, ++r) {
+            g->addWidget(new QLabel(popisy[k], citace), r, 0);
+            if (QWidget* w = ovladace[std::size_t(k)].first)
+                g->addWidget(w, r, 1, Qt::AlignLeft);
+            else
+                g->addLayout(ovladace[std::size_t(k)].second, r, 1);
+        }
     }
-    g->addWidget(new QLabel(QStringLiteral("Činnost čítačů po restartu"), citace), 8, 0);
+    g->setRowMinimumHeight(r++, 6);
+    g->addWidget(new QLabel(QStringLiteral("Činnost čítačů po restartu"), citace), r, 0);
     ComboBox4 = VytvorSeznam(citace, QStringLiteral("ComboBox4"), polozkyRestartu);
-    g->addWidget(ComboBox4, 8, 1, 1, 2);
+    g->addWidget(ComboBox4, r, 1, Qt::AlignLeft);
     auto* sloupec = new QVBoxLayout;
     sloupec->addWidget(citace);
     sloupec->addStretch(1);
