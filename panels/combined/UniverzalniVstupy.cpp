@@ -163,14 +163,7 @@ void CtiPodil(TPlanPameti<TModul_Cfg>& p, Word oblast, Word citatel, Word jmenov
 TPlanPameti<TModul_Cfg> PlanCteni(const TVarianta& v)
 {
     TPlanPameti<TModul_Cfg> p;
-    p.Cti(1, 59, [](TModul_Cfg& c, const TBajty& b) {
-        c.UART_Protokol = b[0];
-        c.UART_Parita = b[1];
-    });
-    p.Cti(1, 62, [](TModul_Cfg& c, const TBajty& b) {
-        c.UART_Rychlost = b[0];
-        c.UART_Adresa = b[1];
-    });
+    p.CtiKomunikaci();
     const Word a = v.OblastVstupu();
     const Word s = v.OblastPrepoctu();
     const bool napeti = v.PripojeniNapeti;
@@ -206,14 +199,12 @@ TPlanPameti<TModul_Cfg> PlanZapisu(const TVarianta& v, const TModul_Cfg& c)
 {
     TPlanPameti<TModul_Cfg> p;
     p.Otevri(1)
-        .Zapis(59, c.UART_Protokol, c.UART_Parita)
-        .Zapis(62, c.UART_Rychlost, c.UART_Adresa)
+        .ZapisKomunikace(c)
         .Zapis(32, c.DOUT_Init, c.DIN_Negace)
         .Zapis(34, c.DOUT_Negace, 0)
         .Zapis(52, c.DOUT_Platnost, 0)
         .Zavri(1);
-    p.Over(1, 59, {c.UART_Protokol, c.UART_Parita, 0, 0}, 0x03)
-        .Over(1, 62, {c.UART_Rychlost, c.UART_Adresa, 0, 0}, 0x03)
+    p.OverKomunikaci(c)
         .Over(1, 32, {c.DOUT_Init, c.DIN_Negace, c.DOUT_Negace, 0}, 0x07)
         .Over8(1, 52, c.DOUT_Platnost);
 

@@ -124,15 +124,7 @@ QString DobaPulsuNaText(Cardinal ms)
 TPlanPameti<TModul_Cfg> PlanCteni(const TVarianta& v)
 {
     TPlanPameti<TModul_Cfg> p;
-    p.Cti(1, 59, [](TModul_Cfg& c, const TBajty& b) {
-         c.UART_Protokol = b[0];
-         c.UART_Parita = b[1];
-     })
-        .Cti(1, 62, [](TModul_Cfg& c, const TBajty& b) {
-            c.UART_Rychlost = b[0];
-            c.UART_Adresa = b[1];
-        })
-        .Cti(1, 33, [](TModul_Cfg& c, const TBajty& b) { c.DIN_Negace = b[0]; });
+    p.CtiKomunikaci().Cti(1, 33, [](TModul_Cfg& c, const TBajty& b) { c.DIN_Negace = b[0]; });
     auto rezimy = [](int i) {
         return [i](TModul_Cfg& c, const TBajty& b) {
             TModul_CfgCNT& n = c.CNT[std::size_t(i)];
@@ -193,12 +185,10 @@ TPlanPameti<TModul_Cfg> PlanZapisu(const TVarianta& v, const TModul_Cfg& c)
 {
     TPlanPameti<TModul_Cfg> p;
     p.Otevri(1)
-        .Zapis(59, c.UART_Protokol, c.UART_Parita)
-        .Zapis(62, c.UART_Rychlost, c.UART_Adresa)
+        .ZapisKomunikace(c)
         .Zapis(33, c.DIN_Negace, 0)
         .Zavri(1)
-        .Over(1, 59, {c.UART_Protokol, c.UART_Parita, 0, 0}, 0x03)
-        .Over(1, 62, {c.UART_Rychlost, c.UART_Adresa, 0, 0}, 0x03)
+        .OverKomunikaci(c)
         .Over8(1, 33, c.DIN_Negace);
     const auto rezimy = [](const TModul_CfgCNT& n) {
         return TBajty{Byte(n.AktivniHrana), Byte(n.Filtr), Byte(n.CitacPoZapnuti), Byte(n.CitaniPoZapnuti)};

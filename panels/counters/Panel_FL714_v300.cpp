@@ -81,16 +81,7 @@ Word SlovoRozsahu(const TModul_Cfg& c)
 TPlanPameti<TModul_Cfg> PlanCteni()
 {
     TPlanPameti<TModul_Cfg> p;
-    p.Cti(1, 59,
-          [](TModul_Cfg& c, const TBajty& b) {
-              c.UART_Protokol = b[0];
-              c.UART_Parita = b[1];
-          })
-        .Cti(1, 62,
-             [](TModul_Cfg& c, const TBajty& b) {
-                 c.UART_Rychlost = b[0];
-                 c.UART_Adresa = b[1];
-             })
+    p.CtiKomunikaci()
         .Cti(1, 33, [](TModul_Cfg& c, const TBajty& b) { c.DIN_Negace = b[0]; })
         .Cti(3, 4,
              [](TModul_Cfg& c, const TBajty& b) {
@@ -113,12 +104,10 @@ TPlanPameti<TModul_Cfg> PlanZapisu(const TModul_Cfg& c)
     const Byte citac = Byte(c.CNT_CitacPoZapnuti), citani = Byte(c.CNT_CitaniPoZapnuti);
     TPlanPameti<TModul_Cfg> p;
     p.Otevri(1)
-        .Zapis(59, c.UART_Protokol, c.UART_Parita)
-        .Zapis(62, c.UART_Rychlost, c.UART_Adresa)
+        .ZapisKomunikace(c)
         .Zapis(33, c.DIN_Negace, 0)
         .Zavri(1)
-        .Over(1, 59, {c.UART_Protokol, c.UART_Parita, 0, 0}, 0x03)
-        .Over(1, 62, {c.UART_Rychlost, c.UART_Adresa, 0, 0}, 0x03)
+        .OverKomunikaci(c)
         .Over8(1, 33, c.DIN_Negace)
         .Otevri(3)
         .Zapis16(4, SlovoRozsahu(c))

@@ -97,15 +97,7 @@ TPlanPameti<TModul_Cfg> PlanCteni()
 {
     TPlanPameti<TModul_Cfg> p;
     p.Uprav([](TModul_Cfg& c) { c.UART_Prodleva = 0; })
-        .Cti(1, 59,
-             [](TModul_Cfg& c, const TBajty& b) {
-                 c.UART_Protokol = b[0];
-                 c.UART_Parita = b[1];
-             })
-        .Cti(1, 62, [](TModul_Cfg& c, const TBajty& b) {
-            c.UART_Rychlost = b[0];
-            c.UART_Adresa = b[1];
-        });
+        .CtiKomunikaci();
     // The four bytes of the active values, highest first.
     for (int k = 3; k >= 0; --k)
         p.Cti(1, Word(33 + 3 * k), [k](TModul_Cfg& c, const TBajty& b) {
@@ -131,12 +123,11 @@ TPlanPameti<TModul_Cfg> PlanZapisu(const TModul_Cfg& c)
     TPlanPameti<TModul_Cfg> p;
     p.Otevri(1)
         .Zapis(57, 0, 0)
-        .Zapis(59, c.UART_Protokol, c.UART_Parita)
-        .Zapis(62, c.UART_Rychlost, c.UART_Adresa);
+        .ZapisKomunikace(c);
     for (int k = 0; k < 4; ++k)
         p.Zapis(Word(33 + 3 * k), Byte(c.DIN_Negace >> (8 * k)), 0);
     p.Zapis(0, c.CNT_Cfg, 255).Zavri(1);
-    p.Over(1, 59, {c.UART_Protokol, c.UART_Parita, 0, 0}, 0x03).Over(1, 62, {c.UART_Rychlost, c.UART_Adresa, 0, 0}, 0x03);
+    p.OverKomunikaci(c);
     for (int k = 3; k >= 0; --k)
         p.Over8(1, Word(33 + 3 * k), Byte(c.DIN_Negace >> (8 * k)));
     p.Over8(1, 0, c.CNT_Cfg);

@@ -133,6 +133,30 @@ public:
     TPlanPameti& Over16(Word oblast, Word adresa, Word w) { return Over(oblast, adresa, {Byte(w), Byte(w >> 8), 0, 0}, 0x03); }
     TPlanPameti& Over32(Word oblast, Word adresa, Cardinal v) { return Over(oblast, adresa, BajtyCardinalu(v), 0x0F); }
 
+    // The communication settings every memory-style module keeps in area 1: protocol and
+    // parity at 59, baud code and address at 62 (for configurations with the TCfgHlava fields).
+    TPlanPameti& CtiKomunikaci()
+    {
+        Cti(1, 59, [](TCfg& c, const std::array<Byte, 4>& b) {
+            c.UART_Protokol = b[0];
+            c.UART_Parita = b[1];
+        });
+        return Cti(1, 62, [](TCfg& c, const std::array<Byte, 4>& b) {
+            c.UART_Rychlost = b[0];
+            c.UART_Adresa = b[1];
+        });
+    }
+    TPlanPameti& ZapisKomunikace(const TCfgHlava& c)
+    {
+        Zapis(59, c.UART_Protokol, c.UART_Parita);
+        return Zapis(62, c.UART_Rychlost, c.UART_Adresa);
+    }
+    TPlanPameti& OverKomunikaci(const TCfgHlava& c)
+    {
+        Over(1, 59, {c.UART_Protokol, c.UART_Parita, 0, 0}, 0x03);
+        return Over(1, 62, {c.UART_Rychlost, c.UART_Adresa, 0, 0}, 0x03);
+    }
+
     const std::vector<TKrokPameti<TCfg>>& Kroky() const { return kroky_; }
 
 private:
