@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "CfgKlice.h"
+#include "KliceVstupuVystupu.h"
 #include "Mrizka.h"
 #include "PrehledPanelu.h"
 #include "VstupyCitace.h"
@@ -22,18 +23,6 @@ const QString sekceVystupu = QStringLiteral("Digitální výstupy");
 const QString aktivni0 = QStringLiteral("hodnota 1 při vstupním napětí 0V");
 const QString aktivni1 = QStringLiteral("hodnota 1 při vstupním napětí 24V");
 
-QString klicVstupu(int n)
-{
-    return QStringLiteral("DIN%1 - hodnota pro aktivaci vstupu").arg(n);
-}
-QString klicAktivace(int n)
-{
-    return QStringLiteral("DOUT%1 - hodnota pro aktivaci výstupu").arg(n);
-}
-QString klicPocatku(int n)
-{
-    return QStringLiteral("DOUT%1 - počáteční stav").arg(n);
-}
 QString bit(Byte maska, int n)
 {
     return maska & (1u << n) ? QStringLiteral("1") : QStringLiteral("0");
@@ -282,12 +271,12 @@ void TForm280::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
     z.Sekce(sekceVstupu);
     for (int n = 0; n < Kanalu; ++n)
-        z.Klic(klicVstupu(n), bit(c.DIN_Negace, n));
+        z.Klic(KlicAktivaceVstupu(n), bit(c.DIN_Negace, n));
     z.Sekce(sekceVystupu);
     for (int n = 0; n < Kanalu; ++n)
-        z.Klic(klicAktivace(n), bit(c.DOUT_Negace, n));
+        z.Klic(KlicAktivaceVystupu(n), bit(c.DOUT_Negace, n));
     for (int n = 0; n < Kanalu; ++n)
-        z.Klic(klicPocatku(n), bit(c.DOUT_Init, n));
+        z.Klic(KlicPocatecnihoStavu(n), bit(c.DOUT_Init, n));
     z.Klic(TDobaPlatnosti::KlicCfg(), c.DOUT_Platnost);
 }
 
@@ -296,9 +285,9 @@ void TForm280::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     // The three bit masks are built anew (a missing key clears its bit); the validity time
     // keeps its value when missing and is refused outside 0-255, never cut to a byte.
     TCfgKlice k = KliceCfg(ini);
-    k.Maska(sekceVstupu, klicVstupu, Kanalu, c.DIN_Negace);
-    k.Maska(sekceVystupu, klicAktivace, Kanalu, c.DOUT_Negace);
-    k.Maska(sekceVystupu, klicPocatku, Kanalu, c.DOUT_Init);
+    k.Maska(sekceVstupu, KlicAktivaceVstupu, Kanalu, c.DIN_Negace);
+    k.Maska(sekceVystupu, KlicAktivaceVystupu, Kanalu, c.DOUT_Negace);
+    k.Maska(sekceVystupu, KlicPocatecnihoStavu, Kanalu, c.DOUT_Init);
     k.Cele(sekceVystupu, TDobaPlatnosti::KlicCfg(), 0, TDobaPlatnosti::MaxCfg, c.DOUT_Platnost);
 }
 

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "KliceVstupuVystupu.h"
 #include "PrehledPanelu.h"
 
 namespace vstupy {
@@ -21,12 +22,6 @@ const TTabulkaParametru<TModul_Cfg>& TabulkaParametru()
 
 namespace {
 const QString sekceVstupu = QStringLiteral("Digitální vstupy");
-
-QString klicVstupu(int n)
-{
-    return QStringLiteral("DIN%1 - hodnota pro aktivaci vstupu").arg(n);
-}
-
 } // namespace
 
 QString TextVstupu(bool stav, bool aktivni, const QString& uroven1, const QString& uroven0)
@@ -173,14 +168,14 @@ void TFormVstupy::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
     z.Sekce(sekceVstupu);
     for (int n = 0; n < v_.Pocet; ++n)
-        z.Klic(klicVstupu(n), c.DIN_Negace & (1u << n) ? 1 : 0);
+        z.Klic(KlicAktivaceVstupu(n), c.DIN_Negace & (1u << n) ? 1 : 0);
 }
 
 void TFormVstupy::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     // A missing key clears its bit; a value that is not a number is refused and keeps it.
     TCfgKlice k = KliceCfg(ini);
-    k.Maska(sekceVstupu, [](int n) { return klicVstupu(n); }, v_.Pocet, c.DIN_Negace);
+    k.Maska(sekceVstupu, KlicAktivaceVstupu, v_.Pocet, c.DIN_Negace);
 }
 
 TKomThreadZaklad* TFormVstupy::VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni)

@@ -256,7 +256,8 @@ private slots:
                 zapisy.push_back(std::get<1>(z));
         QCOMPARE(zapisy, (std::vector<int>{0, 3}));
         QCOMPARE(bajty(modul().setValue(3)), QByteArray("\xC4\x09\x80\x83", 4));
-        QVERIFY(sim.TextyPoSobe({QStringLiteral("Zapsáno"), QStringLiteral("OK"), QStringLiteral("Zapsáno"), QStringLiteral("OK")}));
+        // The status texts come through the event queue after the requests went out.
+        QTRY_VERIFY(sim.TextyPoSobe({QStringLiteral("Zapsáno"), QStringLiteral("OK"), QStringLiteral("Zapsáno"), QStringLiteral("OK")}));
 
         // A refused value shows why and raises nothing.
         NastavBunku(p->StringGrid2, 1, 4, QStringLiteral("abc"));
