@@ -104,6 +104,17 @@ inline std::unique_ptr<flsim::Bus> busWith(std::initializer_list<std::tuple<int,
     return bus;
 }
 
+// The fake reset, the transport pointed at it again and a new bus with modules 5 (FL-714) and
+// 17 (FL-205) handed to it; the bus, to be kept while the fake is in use.
+inline std::unique_ptr<flsim::Bus> freshFake(const FakeLib& lib, ResetFn reset, SetBusFn setBus)
+{
+    reset();
+    lib.pointAt({});
+    auto bus = busWith({{5, "FL-714", "3.00"}, {17, "FL-205", "2.10"}});
+    setBus(busAdapter, bus.get());
+    return bus;
+}
+
 inline std::string text16(const TPole16& t)
 {
     return std::string(t.begin(), t.end());

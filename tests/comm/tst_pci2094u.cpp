@@ -87,13 +87,7 @@ private slots:
         QVERIFY(reset && add && info && setBus && fault && cardFault && stat && takeLog);
     }
 
-    void init()
-    {
-        reset();
-        lib.pointAt({});
-        bus = busWith({{5, "FL-714", "3.00"}, {17, "FL-205", "2.10"}});
-        setBus(busAdapter, bus.get());
-    }
+    void init() { bus = freshFake(lib, reset, setBus); }
 
     void cleanup()
     {

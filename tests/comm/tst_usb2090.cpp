@@ -87,10 +87,7 @@ private slots:
 
     void init()
     {
-        reset();
-        lib.pointAt({});
-        bus = busWith({{5, "FL-714", "3.00"}, {17, "FL-205", "2.10"}});
-        setBus(busAdapter, bus.get());
+        bus = freshFake(lib, reset, setBus);
         add("USB-2090", "12345", 0);
     }
 
