@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Mrizka.h"
+#include "PruzneRady.h"
 #include "Txxx090.h"
 
 TPauzyPanelu& VychoziPauzyPanelu()
@@ -453,12 +454,9 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     // Each tab scrolls when the client area is smaller than its controls need.
+    // Rows registered with PridejPruznouRadu stack when the tab is narrower than they are.
     auto zalozka = [this](QWidget* obsah, const QString& titulek) {
-        auto* s = new QScrollArea;
-        s->setFrameShape(QFrame::NoFrame);
-        s->setWidgetResizable(true);
-        s->setWidget(obsah);
-        PageControl1->addTab(s, titulek);
+        PageControl1->addTab(PosuvnaZalozka(obsah), titulek);
     };
     zalozka(TabSheet1, QStringLiteral(" Přehled "));
     zalozka(TabSheet2, QStringLiteral(" Konfigurace modulu "));
@@ -493,6 +491,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     StringGrid1->setColumnWidth(0, 200);
     StringGrid1->setColumnWidth(1, 260);
     prehled->addWidget(StringGrid1, 2, Qt::AlignTop);
+    PridejPruznouRadu(TabSheet1, prehled);
 
     // Configuration: communication group, the panel's own area, the buttons.
     auto* konfigurace = new QHBoxLayout(TabSheet2);
@@ -533,11 +532,18 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
 
     NastavProtokol(popis_.Protokol);
     // Left: communication parameters above the buttons; right: the panel's own controls.
+    // When the panel's controls need the width, the communication parameters and the
+    // buttons stand side by side above them; the panel's columns stack when still too wide.
     auto* tlacitka = new QVBoxLayout;
-    tlacitka->addWidget(komunikace);
+    tlacitka->addWidget(komunikace, 0, Qt::AlignTop);
+    auto* sloupecTlacitek = new QVBoxLayout;
+    tlacitka->addLayout(sloupecTlacitek);
+    tlacitka->addStretch(1);
     konfigurace->addLayout(tlacitka);
     OblastKonfigurace = new QHBoxLayout;
     konfigurace->addLayout(OblastKonfigurace, 1);
+    PridejPruznouRadu(TabSheet2, konfigurace, tlacitka);
+    PridejPruznouRadu(TabSheet2, OblastKonfigurace);
     Button1 = tlacitko("Button1", QStringLiteral("Načíst konfiguraci z modulu"), TabSheet2);
     Button2 = tlacitko("Button2", QStringLiteral("Zapsat konfiguraci do modulu"), TabSheet2);
     Button3 = tlacitko("Button3", QStringLiteral("Restartovat modul"), TabSheet2);
@@ -545,8 +551,7 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     Button23 = tlacitko("Button23", QStringLiteral("Načíst konfiguraci ze souboru"), TabSheet2);
     Button24 = tlacitko("Button24", QStringLiteral("Zapsat konfiguraci do souboru"), TabSheet2);
     for (QPushButton* b : {Button1, Button2, Button3, Button22, Button23, Button24})
-        tlacitka->addWidget(b);
-    tlacitka->addStretch(1);
+        sloupecTlacitek->addWidget(b);
     if (popis_.RestartSkryty) {
         Button3->hide();
         Button3->setEnabled(false);
@@ -625,6 +630,11 @@ void TFormPanelu::ProvedVypis(int typ, const QString& text)
 
 void TFormPanelu::FormCreate()
 {
+    // The rows the panel put on its live-values tab stack, in order, when the tab is narrower.
+    for (int i = 0; i < OblastOkamzitych->count(); ++i)
+        if (auto* rada = qobject_cast<QBoxLayout*>(OblastOkamzitych->itemAt(i)->layout()))
+            if (rada->direction() == QBoxLayout::LeftToRight)
+                PridejPruznouRadu(TabSheet3, rada);
     StavPanelu().Zalozka = PageControl1->currentIndex();
     VypisZalozkaKonfiguraceModulu();
     VypisZalozkaOkamziteHodnoty();
@@ -641,6 +651,10 @@ void TFormPanelu::FormShow()
     NastavIdentitu(fl);
     Label6->setText(TypVerze);
     PoZobrazeni();
+    // What the panel showed or hid for this module changes the widths its tabs need.
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (auto* plocha = qobject_cast<QScrollArea*>(PageControl1->widget(i)))
+            PrizpusobZalozku(plocha);
     TStavPanelu& s = StavPanelu();
     s.AdresaModulu = fl.Adresa;
     s.RozhraniModulu = PDat ? PDat->NalezeneFL.Rozhrani : 99;

@@ -1,4 +1,5 @@
-// What the main window shows at its start size: an 8-channel panel's live tab whole, and
+// What the main window shows at its start size: every panel tab without sideways scrolling,
+// an 8-channel panel's live tab whole, and
 // grid cells that hold their longest text.
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -69,6 +70,36 @@ private slots:
             QVERIFY2(m, jmeno);
             const QRect r(m->mapTo(plocha->viewport(), QPoint(0, 0)), m->size());
             QVERIFY2(videt.contains(r), jmeno);
+        }
+    }
+
+    // Every tab of one panel per implementation (and the variants with more channels) fits
+    // the window's width: nothing is reached only by scrolling sideways.
+    void zalozkyBezPosunuDoStrany_data()
+    {
+        QTest::addColumn<QString>("typVerze");
+        for (const char* t :
+             {"FL-615  3.00", "FL-280  3.00", "FL-437  3.00", "FL-641  3.00", "FL-7431A3.00", "FL-245  3.00",
+              "FL-357  3.00", "FL-361  1.00", "FL-361  3.00", "FL-736  1.00", "FL-736  3.00", "FL-718  3.00",
+              "FL-342  3.00", "FL-234  3.00", "FL-205  3.00", "FL-210  3.00", "FL-211  3.00", "FL-403  1.00",
+              "FL-403  3.00", "FL-5121 3.00", "FL-5122 1.00", "FL-671  1.00", "FL-207  3.00", "FL-406  3.00",
+              "FL-606  1.08"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void zalozkyBezPosunuDoStrany()
+    {
+        QFETCH(QString, typVerze);
+        Okno o(typVerze);
+        QVERIFY(o.panel());
+        auto* zalozky = o.panel()->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        for (int i = 0; i < zalozky->count(); ++i) {
+            zalozky->setCurrentIndex(i);
+            auto* plocha = qobject_cast<QScrollArea*>(zalozky->widget(i));
+            QVERIFY(plocha);
+            QTRY_VERIFY(plocha->isVisible());
+            QCoreApplication::processEvents();
+            QVERIFY2(plocha->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("tab %1: %2 px").arg(i).arg(plocha->horizontalScrollBar()->maximum())));
         }
     }
 
