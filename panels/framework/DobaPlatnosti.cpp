@@ -12,19 +12,31 @@ TDobaPlatnosti::TDobaPlatnosti(QWidget* rodic, const QString& jmenoSeznamu, cons
     : QObject(rodic), zmena_(zmena)
 {
     Skupina = new QGroupBox(QStringLiteral("Doba platnosti digitálních výstupů"), rodic);
+    Vytvor(Skupina, jmenoSeznamu, jmenoEditu);
     auto* g = new QGridLayout(Skupina);
     g->addWidget(new QLabel(QStringLiteral("Aktivace doby"), Skupina), 0, 0);
-    Seznam = new QComboBox(Skupina);
-    Seznam->setObjectName(jmenoSeznamu);
-    Seznam->addItems({QStringLiteral("neaktivní"), QStringLiteral("aktivní")});
     g->addWidget(Seznam, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Doba platnosti [s] (1-254)"), Skupina), 1, 0);
-    Edit = new QLineEdit(Skupina);
+    g->addWidget(Edit, 1, 1);
+    g->setColumnStretch(2, 1);
+}
+
+TDobaPlatnosti::TDobaPlatnosti(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu,
+                               TRucniZmena zmena, TBezSkupiny)
+    : QObject(rodic), zmena_(zmena)
+{
+    Vytvor(rodic, jmenoSeznamu, jmenoEditu);
+}
+
+void TDobaPlatnosti::Vytvor(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu)
+{
+    Seznam = new QComboBox(rodic);
+    Seznam->setObjectName(jmenoSeznamu);
+    Seznam->addItems({QStringLiteral("neaktivní"), QStringLiteral("aktivní")});
+    Edit = new QLineEdit(rodic);
     Edit->setObjectName(jmenoEditu);
     Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit));
     Edit->setMaximumWidth(80);
-    g->addWidget(Edit, 1, 1);
-    g->setColumnStretch(2, 1);
     // Only the user's choice changes the edit; filling the tab does not.
     connect(Seznam, &QComboBox::activated, this, [this] { ZmenaSeznamu(); });
 }

@@ -24,8 +24,13 @@ public:
 
     // Builds the group "Doba platnosti digitálních výstupů" with the two labelled controls.
     TDobaPlatnosti(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu, TRucniZmena zmena);
+    // The list and the edit alone, children of `rodic`, for a layout that labels them itself
+    // (a table of several blocks); Skupina stays null.
+    struct TBezSkupiny {};
+    TDobaPlatnosti(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu, TRucniZmena zmena,
+                   TBezSkupiny);
 
-    QGroupBox* Skupina;
+    QGroupBox* Skupina = nullptr;
     QComboBox* Seznam;  // "Aktivace doby"
     QLineEdit* Edit;    // "Doba platnosti [s] (1-254)"
 
@@ -58,5 +63,6 @@ public:
     static constexpr int MaxCfg = 255;
 
 private:
+    void Vytvor(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu);
     TRucniZmena zmena_;
 };

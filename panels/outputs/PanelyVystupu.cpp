@@ -1,6 +1,8 @@
 #include "PanelyVystupu.h"
 
 #include "Panel_FL245_v300.h"
+#include "Panel_FL252_v100.h"
+#include "Panel_FL252_v300.h"
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
@@ -12,6 +14,8 @@
 void RegistrujPanelyVystupu()
 {
     Panel_FL245_v300::Registruj();
+    Panel_FL252_v100::Registruj();
+    Panel_FL252_v300::Registruj();
     Panel_FL357_v300::Registruj();
     Panel_FL361_v100::Registruj();
     Panel_FL361_v300::Registruj();

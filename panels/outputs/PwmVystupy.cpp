@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,10 +49,14 @@ TPolozkaParametru<TModul_Cfg> bajt(Word parametr, std::function<Byte&(TModul_Cfg
     return {parametr, [pole](const TModul_Cfg& c) { return pole(const_cast<TModul_Cfg&>(c)); },
             [pole](TModul_Cfg& c, Byte v) { pole(c) = v; }};
 }
-TTabulkaParametru<TModul_Cfg> spolecne()
+TTabulkaParametru<TModul_Cfg> spolecne(const TVarianta& v)
 {
-    return {polozka::Bajt<TModul_Cfg>(32, &TModul_Cfg::DOUT_Init), polozka::Bajt<TModul_Cfg>(34, &TModul_Cfg::DOUT_Negace),
-            polozka::Bajt<TModul_Cfg>(33, &TModul_Cfg::DIN_Negace), polozka::Bajt<TModul_Cfg>(52, &TModul_Cfg::DOUT_Platnost)};
+    TTabulkaParametru<TModul_Cfg> t{polozka::Bajt<TModul_Cfg>(32, &TModul_Cfg::DOUT_Init),
+                                    polozka::Bajt<TModul_Cfg>(34, &TModul_Cfg::DOUT_Negace)};
+    if (v.VstupyCitace)
+        t.push_back(polozka::Bajt<TModul_Cfg>(33, &TModul_Cfg::DIN_Negace));
+    t.push_back(polozka::Bajt<TModul_Cfg>(52, &TModul_Cfg::DOUT_Platnost));
+    return t;
 }
 TTabulkaParametru<TModul_Cfg> blok(int n, bool cteni)
 {
@@ -63,26 +68,34 @@ TTabulkaParametru<TModul_Cfg> blok(int n, bool cteni)
                              cteni ? i.Cteni(i.Sestupne()) : i.Zapis(i.Vzestupne()),
                              {bajt(Word(48 + n), [n](TModul_Cfg& c) -> Byte& { return c.PWM_Platnost[n]; })}});
 }
+TTabulkaParametru<TModul_Cfg> parametry(const TVarianta& v, bool cteni)
+{
+    TTabulkaParametru<TModul_Cfg> t = Spoj<TModul_Cfg>({ParametrySHlavou<TModul_Cfg>(!cteni, {}), spolecne(v)});
+    for (int n = 0; n < v.Bloku; ++n)
+        t = Spoj<TModul_Cfg>({t, blok(n, cteni)});
+    return t;
+}
+
+// Names of the live-tab buttons of output n ("0", "1") and of block n's set value.
+constexpr std::array<int, MaxBloku> tlacitkoNula{5, 7, 9, 13};
+constexpr std::array<int, MaxBloku> tlacitkoJedna{6, 8, 12, 14};
+constexpr std::array<int, MaxBloku> tlacitkoPwm{10, 11, 15, 16};
 
 QString textVstupu(bool stav, bool negace)
 {
     return stav ? QStringLiteral("1 - vstupní napětí ") + (negace ? QStringLiteral("24V") : QStringLiteral("0V nebo vstup nezapojen"))
                 : QStringLiteral("0 - vstupní napětí ") + (negace ? QStringLiteral("0V nebo vstup nezapojen") : QStringLiteral("24V"));
 }
-QString textJednotky(Byte jednotka)
-{
-    return jednotka != 0 ? QStringLiteral("%") : QStringLiteral("ms");
-}
 } // namespace
 
-TTabulkaParametru<TModul_Cfg> ParametryCteni()
+TTabulkaParametru<TModul_Cfg> ParametryCteni(const TVarianta& v)
 {
-    return Spoj<TModul_Cfg>({ParametrySHlavou<TModul_Cfg>(false, {}), spolecne(), blok(0, true), blok(1, true)});
+    return parametry(v, true);
 }
 
-TTabulkaParametru<TModul_Cfg> ParametryZapisu()
+TTabulkaParametru<TModul_Cfg> ParametryZapisu(const TVarianta& v)
 {
-    return Spoj<TModul_Cfg>({ParametrySHlavou<TModul_Cfg>(true, {}), spolecne(), blok(0, false), blok(1, false)});
+    return parametry(v, false);
 }
 
 std::array<Byte, 4> KodujInit(double init, Byte jednotka)
@@ -106,23 +119,28 @@ QString TextRezimu(int rezim)
     return rezim == 1 ? QStringLiteral("výstup PWM") : QStringLiteral("digitální výstup");
 }
 
+QString TextJednotky(Byte jednotka)
+{
+    return jednotka != 0 ? QStringLiteral("%") : QStringLiteral("ms");
+}
+
 // ---------------------------------------------------------------- thread
 
 TKomThreadPwm::TKomThreadPwm(TFormPanelu* form, std::shared_ptr<TStav> stav, const TVarianta& v,
                              const TPauzyPanelu& pauzy, std::shared_ptr<TRizeniVlakna> rizeni)
     : TKomThreadT<TStav>(form, std::move(stav), v.Popis, pauzy, std::move(rizeni),
-                         std::make_unique<TPristupParametry<TModul>>(ParametryCteni(), ParametryZapisu())),
-      vystupy_(8, 3), citace_(2)
+                         std::make_unique<TPristupParametry<TModul>>(ParametryCteni(v), ParametryZapisu(v))),
+      v_(v), vystupy_(8, (Cardinal(1) << v.Bloku) - 1), citace_(2)
 {
 }
 
 bool TKomThreadPwm::VlastniZapisy()
 {
-    if (!citace_.Zapisy(*this, Stav) || !vystupy_.ZapisDOUT(*this, Stav))
+    if ((v_.VstupyCitace && !citace_.Zapisy(*this, Stav)) || !vystupy_.ZapisDOUT(*this, Stav))
         return false;
     // The walking-one step comes after the output write: each pattern goes out next pass.
     vystupy_.Bezici1(*this, Stav);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Bloku; ++n) {
         if (!Stav.fZapisPWM[n])
             continue;
         Stav.fZapisPWM[n] = false;
@@ -138,11 +156,14 @@ bool TKomThreadPwm::VlastniZapisy()
 
 bool TKomThreadPwm::CteniInitAktual()
 {
-    return citace_.CteniInit(*this, Stav);
+    // Without counters the initial read sends nothing: the live values follow in the same pass.
+    return !v_.VstupyCitace || citace_.CteniInit(*this, Stav);
 }
 
 bool TKomThreadPwm::CteniAktual()
 {
+    if (!v_.VstupyCitace)
+        return vystupy_.CtiVystupy(*this, Stav) && CtiStatusRegistr();
     std::array<Byte, 5> d{};
     if (!Prikaz(0, 64, d))
         return false;
@@ -155,15 +176,21 @@ bool TKomThreadPwm::CteniAktual()
 
 TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TStav>(parent, varianta.Popis), v_(varianta)
 {
+    const int bloku = v_.Bloku;
     Label1->setText(QStringLiteral("Modul digitálních portů a PWM"));
-    Label2->setText(QStringLiteral("- 2 digitální výstupy se samostatnou izolací (signály 24VDC)\n"
-                                   "- 2 konfigurovatelné bloky s funkcí PWM\n"
-                                   "- 2 digitální vstupy se samostatnou izolací (signály 24V) vybavené čítači"));
-    NastavPocetRadku(StringGrid1, 14);
-    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")},
-                 {QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"), QString(),
-                  QStringLiteral("Digitální vstupy DIN0"), QStringLiteral("Digitální vstupy DIN1"), QString(),
-                  QStringLiteral("Digitální výstup DOUT0"), QString(), QString(), QStringLiteral("Digitální výstup DOUT1")});
+    QString popis = QStringLiteral("- %1 digitální výstupy se samostatnou izolací (signály 24VDC)\n"
+                                   "- %1 konfigurovatelné bloky s funkcí PWM")
+                        .arg(bloku);
+    if (v_.VstupyCitace)
+        popis += QStringLiteral("\n- 2 digitální vstupy se samostatnou izolací (signály 24V) vybavené čítači");
+    Label2->setText(popis);
+    QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"), QString()};
+    if (v_.VstupyCitace)
+        radky << QStringLiteral("Digitální vstupy DIN0") << QStringLiteral("Digitální vstupy DIN1") << QString();
+    for (int n = 0; n < bloku; ++n)
+        radky << QStringLiteral("Digitální výstup DOUT%1").arg(n) << QString() << QString();
+    NastavPocetRadku(StringGrid1, int(radky.size()) + 1);
+    NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
     StringGrid1->setColumnWidth(1, 380);
 
     auto seznam = [](QWidget* rodic, const QString& jmeno, const QStringList& polozky) {
@@ -176,108 +203,136 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         auto* e = new QLineEdit(rodic);
         e->setObjectName(jmeno);
         e->setMaximumWidth(100);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         return e;
     };
-    // Configuration tab.
-    auto* levy = new QVBoxLayout;
-    auto* vstupy = new QGroupBox(sekceVstupu, TabSheet2);
-    auto* gv = new QGridLayout(vstupy);
-    gv->addWidget(new QLabel(QStringLiteral("Hodnota v registru aktivovaného vstupu"), vstupy), 0, 1);
+    auto popisek = [](QWidget* rodic, const QString& text) {
+        auto* l = new QLabel(text, rodic);
+        l->setWordWrap(true);
+        return l;
+    };
+    // Configuration tab, one column beside the communication parameters: each output's row
+    // label above its controls, the PWM blocks as columns of a table, two blocks side by side.
+    auto* sloupec = new QVBoxLayout;
+    if (v_.VstupyCitace) {
+        auto* vstupy = new QGroupBox(sekceVstupu, TabSheet2);
+        auto* gv = new QGridLayout(vstupy);
+        gv->addWidget(popisek(vstupy, QStringLiteral("Hodnota v registru aktivovaného vstupu")), 0, 1);
+        for (int n = 0; n < 2; ++n) {
+            gv->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN%1").arg(n), vstupy), n + 1, 0);
+            VstupyAktivni[n] = seznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + n),
+                                      {QStringLiteral("aktivní vstup indikován hodnotou 0"),
+                                       QStringLiteral("aktivní vstup indikován hodnotou 1")});
+            gv->addWidget(VstupyAktivni[n], n + 1, 1);
+        }
+        gv->setColumnStretch(2, 1);
+        sloupec->addWidget(vstupy);
+    }
     auto* rezimy = new QGroupBox(sekceRezimu, TabSheet2);
     auto* gr = new QGridLayout(rezimy);
-    gr->addWidget(new QLabel(QStringLiteral("Režim výstupu"), rezimy), 0, 1);
-    gr->addWidget(new QLabel(QStringLiteral("Hodnota pro aktivaci dig. výstupu"), rezimy), 0, 2);
+    gr->addWidget(popisek(rezimy, QStringLiteral("Režim výstupu")), 0, 0);
+    gr->addWidget(popisek(rezimy, QStringLiteral("Hodnota pro aktivaci dig. výstupu")), 0, 1);
     auto* vystupy = new QGroupBox(sekceVystupu, TabSheet2);
     auto* gd = new QGridLayout(vystupy);
-    gd->addWidget(new QLabel(QStringLiteral("Počáteční stav dig. výstupu"), vystupy), 0, 1);
-    for (int n = 0; n < 2; ++n) {
-        gv->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN%1").arg(n), vstupy), n + 1, 0);
-        VstupyAktivni[n] = seznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + n),
-                                  {QStringLiteral("aktivní vstup indikován hodnotou 0"),
-                                   QStringLiteral("aktivní vstup indikován hodnotou 1")});
-        gv->addWidget(VstupyAktivni[n], n + 1, 1);
-        gr->addWidget(new QLabel(QStringLiteral("Digitální výstup DOUT%1").arg(n), rezimy), n + 1, 0);
+    gd->addWidget(popisek(vystupy, QStringLiteral("Počáteční stav dig. výstupu")), 0, 1);
+    for (int n = 0; n < bloku; ++n) {
+        gr->addWidget(new QLabel(QStringLiteral("Digitální výstup DOUT%1").arg(n), rezimy), 2 * n + 1, 0, 1, 2);
         Rezimy[n] = seznam(rezimy, QStringLiteral("ComboBox%1").arg(6 + 2 * n), {TextRezimu(0), TextRezimu(1)});
         VystupyAktivni[n] = seznam(rezimy, QStringLiteral("ComboBox%1").arg(7 + 2 * n),
                                    {QStringLiteral("výstup aktivován hodnotou 0"), QStringLiteral("výstup aktivován hodnotou 1")});
-        gr->addWidget(Rezimy[n], n + 1, 1);
-        gr->addWidget(VystupyAktivni[n], n + 1, 2);
+        gr->addWidget(Rezimy[n], 2 * n + 2, 0);
+        gr->addWidget(VystupyAktivni[n], 2 * n + 2, 1);
         gd->addWidget(new QLabel(QStringLiteral("Digitální výstup DOUT%1").arg(n), vystupy), n + 1, 0);
         PocatecniStav[n] = seznam(vystupy, QStringLiteral("ComboBox%1").arg(14 + n), {QStringLiteral("0"), QStringLiteral("1")});
         gd->addWidget(PocatecniStav[n], n + 1, 1);
     }
-    PlatnostDOUT = new TDobaPlatnosti(TabSheet2, QStringLiteral("ComboBox18"), QStringLiteral("Edit3"),
+    gr->setColumnStretch(2, 1);
+    PlatnostDOUT = new TDobaPlatnosti(vystupy, QStringLiteral("ComboBox18"), QStringLiteral("Edit3"),
                                       TDobaPlatnosti::TRucniZmena::JenPovolit);
     PlatnostDOUT->Skupina->setTitle(QStringLiteral("Doba platnosti dig. výstupů"));
-    gd->addWidget(PlatnostDOUT->Skupina, 3, 0, 1, 2);
-    levy->addWidget(vstupy);
-    levy->addWidget(rezimy);
-    levy->addWidget(vystupy);
-    OblastKonfigurace->addLayout(levy, 1);
+    gd->addWidget(PlatnostDOUT->Skupina, bloku + 1, 0, 1, 3);
+    gd->setColumnStretch(2, 1);
+    sloupec->addWidget(rezimy);
+    sloupec->addWidget(vystupy);
 
     auto* pwmSkupina = new QGroupBox(sekcePwm, TabSheet2);
-    auto* gp = new QVBoxLayout(pwmSkupina);
-    for (int n = 0; n < 2; ++n) {
-        auto* b = new QGroupBox(QStringLiteral("Digitální výstup PWM%1").arg(n), pwmSkupina);
-        auto* g = new QGridLayout(b);
-        g->addWidget(new QLabel(QStringLiteral("Perioda [ms] (1-65535)"), b), 0, 0);
-        Periody[n] = edit(b, QStringLiteral("Edit%1").arg(4 + 3 * n));
-        g->addWidget(Periody[n], 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Počáteční hodnota"), b), 1, 0);
-        Inity[n] = edit(b, QStringLiteral("Edit%1").arg(5 + 3 * n));
-        g->addWidget(Inity[n], 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Jednotka"), b), 2, 0);
-        Jednotky[n] = seznam(b, QStringLiteral("ComboBox%1").arg(19 + 2 * n), {QStringLiteral("ms"), QStringLiteral("%")});
-        g->addWidget(Jednotky[n], 2, 1);
-        PlatnostPWM[n] = new TDobaPlatnosti(b, QStringLiteral("ComboBox%1").arg(20 + 2 * n),
-                                            QStringLiteral("Edit%1").arg(6 + 3 * n), TDobaPlatnosti::TRucniZmena::JenPovolit);
-        PlatnostPWM[n]->Skupina->setTitle(QStringLiteral("Aktivace doby platnosti"));
-        g->addWidget(PlatnostPWM[n]->Skupina, 3, 0, 1, 2);
-        gp->addWidget(b);
+    auto* gp = new QGridLayout(pwmSkupina);
+    const QStringList vlastnosti{QStringLiteral("Perioda [ms] (1-65535)"), QStringLiteral("Počáteční hodnota"),
+                                 QStringLiteral("Jednotka"), QStringLiteral("Aktivace doby platnosti"),
+                                 QStringLiteral("Doba platnosti [s] (1-254)")};
+    for (int n = 0; n < bloku; ++n) {
+        const int r = (n / 2) * (int(vlastnosti.size()) + 1);
+        const int k = 1 + n % 2;
+        if (n % 2 == 0)
+            for (int i = 0; i < vlastnosti.size(); ++i)
+                gp->addWidget(popisek(pwmSkupina, vlastnosti[i]), r + 1 + i, 0);
+        auto* nadpis = popisek(pwmSkupina, QStringLiteral("Digitální výstup PWM%1").arg(n));
+        QFont f = nadpis->font();
+        f.setBold(true);
+        nadpis->setFont(f);
+        gp->addWidget(nadpis, r, k);
+        Periody[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(4 + 3 * n));
+        gp->addWidget(Periody[n], r + 1, k);
+        Inity[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(5 + 3 * n));
+        gp->addWidget(Inity[n], r + 2, k);
+        Jednotky[n] = seznam(pwmSkupina, QStringLiteral("ComboBox%1").arg(19 + 2 * n), {QStringLiteral("ms"), QStringLiteral("%")});
+        gp->addWidget(Jednotky[n], r + 3, k);
+        PlatnostPWM[n] = new TDobaPlatnosti(pwmSkupina, QStringLiteral("ComboBox%1").arg(20 + 2 * n),
+                                            QStringLiteral("Edit%1").arg(6 + 3 * n), TDobaPlatnosti::TRucniZmena::JenPovolit,
+                                            TDobaPlatnosti::TBezSkupiny{});
+        gp->addWidget(PlatnostPWM[n]->Seznam, r + 4, k);
+        gp->addWidget(PlatnostPWM[n]->Edit, r + 5, k);
     }
-    levy->addWidget(pwmSkupina);
-    levy->addStretch(1);
+    gp->setColumnStretch(3, 1);
+    sloupec->addWidget(pwmSkupina);
+    sloupec->addStretch(1);
+    OblastKonfigurace->addLayout(sloupec, 1);
 
-    // Live values: inputs, counters, outputs, PWM set values, status register.
-    auto* radek1 = new QVBoxLayout;
-    auto* din = new QGroupBox(sekceVstupu, TabSheet3);
-    auto* vd = new QVBoxLayout(din);
-    StringGrid5 = VytvorMrizku(din, QStringLiteral("StringGrid5"), 3, 2);
-    NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
-    StringGrid5->setColumnWidth(0, 50);
-    StringGrid5->setColumnWidth(1, 260);
-    StringGrid5->setFixedWidth(314);
-    vd->addWidget(StringGrid5);
-    radek1->addWidget(din);
-    citace_ = std::make_unique<TCitaceForm<TStav>>(
-        this, Stav,
-        VytvorCitace(TabSheet3, 2, QStringLiteral("StringGrid6"), QStringLiteral("StringGrid7"),
-                     {QStringLiteral("Button9"), QStringLiteral("Button12")},
-                     {QStringLiteral("Button26"), QStringLiteral("Button27")},
-                     {QStringLiteral("Button25"), QStringLiteral("Button34")}));
-    radek1->addWidget(citace_->Widgety().Skupina);
-    OblastOkamzitych->addLayout(radek1);
+    // Live values: inputs and counters (with inputs), outputs, PWM set values, status register.
+    if (v_.VstupyCitace) {
+        auto* radek1 = new QVBoxLayout;
+        auto* din = new QGroupBox(sekceVstupu, TabSheet3);
+        auto* vd = new QVBoxLayout(din);
+        StringGrid5 = VytvorMrizku(din, QStringLiteral("StringGrid5"), 3, 2);
+        NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
+        StringGrid5->setColumnWidth(0, 50);
+        StringGrid5->setColumnWidth(1, 260);
+        StringGrid5->setFixedWidth(314);
+        vd->addWidget(StringGrid5);
+        radek1->addWidget(din);
+        citace_ = std::make_unique<TCitaceForm<TStav>>(
+            this, Stav,
+            VytvorCitace(TabSheet3, 2, QStringLiteral("StringGrid6"), QStringLiteral("StringGrid7"),
+                         {QStringLiteral("Button9"), QStringLiteral("Button12")},
+                         {QStringLiteral("Button26"), QStringLiteral("Button27")},
+                         {QStringLiteral("Button25"), QStringLiteral("Button34")}));
+        radek1->addWidget(citace_->Widgety().Skupina);
+        OblastOkamzitych->addLayout(radek1);
+    }
 
     auto* radek2 = new QVBoxLayout;
     vystupy_ = std::make_unique<TVystupyForm<TStav>>(
         this, Stav,
-        VytvorVystupy(TabSheet3, 2, QStringLiteral("StringGrid2"),
-                      [](int n) { return QStringLiteral("Button%1").arg(5 + 2 * n); },
-                      [](int n) { return QStringLiteral("Button%1").arg(6 + 2 * n); }, QStringLiteral("Button21")));
+        VytvorVystupy(TabSheet3, bloku, QStringLiteral("StringGrid2"),
+                      [](int n) { return QStringLiteral("Button%1").arg(tlacitkoNula[n]); },
+                      [](int n) { return QStringLiteral("Button%1").arg(tlacitkoJedna[n]); }, QStringLiteral("Button21")));
     vystupy_->ZapisOdCteni(true);
     radek2->addWidget(vystupy_->Widgety().Skupina);
     auto* pwmZiva = new QGroupBox(QStringLiteral("PWM výstupy"), TabSheet3);
     auto* gz = new QHBoxLayout(pwmZiva);
-    StringGrid4 = VytvorMrizku(pwmZiva, QStringLiteral("StringGrid4"), 3, 2);
-    NastavPopisy(StringGrid4, {QString(), QStringLiteral("Hodnota")}, {QStringLiteral("PWM0"), QStringLiteral("PWM1")});
-    NastavBunku(StringGrid4, 1, 1, QStringLiteral("0"));
-    NastavBunku(StringGrid4, 1, 2, QStringLiteral("0"));
+    StringGrid4 = VytvorMrizku(pwmZiva, QStringLiteral("StringGrid4"), bloku + 1, 2);
+    QStringList bloky;
+    for (int n = 0; n < bloku; ++n)
+        bloky << QStringLiteral("PWM%1").arg(n);
+    NastavPopisy(StringGrid4, {QString(), QStringLiteral("Hodnota")}, bloky);
+    for (int n = 0; n < bloku; ++n)
+        NastavBunku(StringGrid4, 1, n + 1, QStringLiteral("0"));
     PovolEditaci(StringGrid4, 1);
     StringGrid4->setColumnWidth(0, 50);
     StringGrid4->setColumnWidth(1, 90);
     StringGrid4->setFixedWidth(144);
     gz->addWidget(StringGrid4, 0, Qt::AlignTop);
-    StringGrid8 = VytvorMrizku(pwmZiva, QStringLiteral("StringGrid8"), 3, 1);
+    StringGrid8 = VytvorMrizku(pwmZiva, QStringLiteral("StringGrid8"), bloku + 1, 1);
     NastavBunku(StringGrid8, 0, 0, QStringLiteral("Jednotka"));
     StringGrid8->setColumnWidth(0, 70);
     StringGrid8->setFixedWidth(74);
@@ -285,9 +340,9 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     auto* tl = new QVBoxLayout;
     tl->setSpacing(0);
     tl->addSpacing(22);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < bloku; ++n) {
         ZapsatPWM[n] = new QPushButton(QStringLiteral("Zapsat hodnotu"), pwmZiva);
-        ZapsatPWM[n]->setObjectName(QStringLiteral("Button%1").arg(10 + n));
+        ZapsatPWM[n]->setObjectName(QStringLiteral("Button%1").arg(tlacitkoPwm[n]));
         ZapsatPWM[n]->setFixedHeight(22);
         tl->addWidget(ZapsatPWM[n]);
         connect(ZapsatPWM[n], &QPushButton::clicked, this, [this, n] { ZapsatHodnotu(n); });
@@ -327,14 +382,17 @@ void TFormPwm::Prehled(const TModul& m)
     NastavBunku(StringGrid1, 1, 1, QString::number(c.UART_Adresa));
     NastavBunku(StringGrid1, 1, 2, BaudNaText(c.UART_Rychlost));
     NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_Parita));
-    for (int n = 0; n < 2; ++n) {
-        NastavBunku(StringGrid1, 1, 5 + n, QStringLiteral("aktivní vstup indikován hodnotou %1").arg((c.DIN_Negace >> n) & 1));
-        const int r = 8 + 3 * n;
+    if (v_.VstupyCitace)
+        for (int n = 0; n < 2; ++n)
+            NastavBunku(StringGrid1, 1, 5 + n, QStringLiteral("aktivní vstup indikován hodnotou %1").arg((c.DIN_Negace >> n) & 1));
+    const int prvni = v_.VstupyCitace ? 8 : 5;
+    for (int n = 0; n < v_.Bloku; ++n) {
+        const int r = prvni + 3 * n;
         NastavBunku(StringGrid1, 1, r, QStringLiteral("režim = ") + TextRezimu(c.DOUT_Rezim[n]));
         if (c.DOUT_Rezim[n] == 1) {
             NastavBunku(StringGrid1, 1, r + 1,
                         QStringLiteral("perioda PWM = %1ms,  init hodnota = ").arg(c.PWM_Perioda[n]) +
-                            RealNaTextPevne(c.PWM_Init[n], 3, 10) + QLatin1Char(' ') + textJednotky(c.PWM_Jednotka[n]));
+                            RealNaTextPevne(c.PWM_Init[n], 3, 10) + QLatin1Char(' ') + TextJednotky(c.PWM_Jednotka[n]));
             NastavBunku(StringGrid1, 1, r + 2, QStringLiteral("platnost výstupu ") + TDobaPlatnosti::TextPrehledu(c.PWM_Platnost[n]));
         } else {
             NastavBunku(StringGrid1, 1, r + 1,
@@ -353,8 +411,10 @@ void TFormPwm::VypisKonfigurace(const TModul_Cfg& c)
         if (!TDobaPlatnosti::Aktivni(doba))
             p->Edit->setText(QStringLiteral("120"));
     };
-    for (int n = 0; n < 2; ++n) {
-        VstupyAktivni[n]->setCurrentIndex((c.DIN_Negace >> n) & 1);
+    if (v_.VstupyCitace)
+        for (int n = 0; n < 2; ++n)
+            VstupyAktivni[n]->setCurrentIndex((c.DIN_Negace >> n) & 1);
+    for (int n = 0; n < v_.Bloku; ++n) {
         ZobrazKod(Rezimy[n], c.DOUT_Rezim[n]);
         VystupyAktivni[n]->setCurrentIndex((c.DOUT_Negace >> n) & 1);
         PocatecniStav[n]->setCurrentIndex((c.DOUT_Init >> n) & 1);
@@ -369,20 +429,23 @@ void TFormPwm::VypisKonfigurace(const TModul_Cfg& c)
 bool TFormPwm::NactiKonfiguraci(TModul_Cfg& c)
 {
     Byte din = 0, negace = 0, init = 0;
-    for (int n = 0; n < 2; ++n) {
-        din |= Byte((VstupyAktivni[n]->currentIndex() == 1) << n);
+    if (v_.VstupyCitace)
+        for (int n = 0; n < 2; ++n)
+            din |= Byte((VstupyAktivni[n]->currentIndex() == 1) << n);
+    for (int n = 0; n < v_.Bloku; ++n) {
         negace |= Byte((VystupyAktivni[n]->currentIndex() == 1) << n);
         init |= Byte((PocatecniStav[n]->currentIndex() == 1) << n);
     }
     TModul_Cfg k = c;
-    k.DIN_Negace = din;
+    if (v_.VstupyCitace)
+        k.DIN_Negace = din;
     k.DOUT_Negace = negace;
     k.DOUT_Init = init;
-    for (int n = 0; n < 2; ++n)
+    for (int n = 0; n < v_.Bloku; ++n)
         CtiKod(Rezimy[n], k.DOUT_Rezim[n]);
     if (!PlatnostDOUT->Nacti(k.DOUT_Platnost))
         return ChybaParametru(QStringLiteral("Doba platnosti [s]"), QStringLiteral("1-254"));
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Bloku; ++n) {
         if (!TextNaWord(Periody[n]->text(), 1, 65535, k.PWM_Perioda[n])) {
             Periody[n]->setFocus();
             return ChybaParametru(QStringLiteral("Perioda [ms]"), QStringLiteral("1-65535"));
@@ -401,30 +464,34 @@ bool TFormPwm::NactiKonfiguraci(TModul_Cfg& c)
 
 void TFormPwm::Okamzite(const TModul& m)
 {
-    for (int n = 0; n < 2; ++n) {
-        NastavBunku(StringGrid5, 1, n + 1, textVstupu(m.Aktual.DIN & (1u << n), m.Cfg.DIN_Negace & (1u << n)));
-        NastavBunku(StringGrid8, 0, n + 1, textJednotky(m.Cfg.PWM_Jednotka[n]));
+    if (v_.VstupyCitace) {
+        for (int n = 0; n < 2; ++n)
+            NastavBunku(StringGrid5, 1, n + 1, textVstupu(m.Aktual.DIN & (1u << n), m.Cfg.DIN_Negace & (1u << n)));
+        citace_->Vypis(m);
     }
-    citace_->Vypis(m);
+    for (int n = 0; n < v_.Bloku; ++n)
+        NastavBunku(StringGrid8, 0, n + 1, TextJednotky(m.Cfg.PWM_Jednotka[n]));
     vystupy_->Vypis(m.Aktual.DOUT_R, m.Cfg.DOUT_Negace, SlovaTranzistoru());
 }
 
 void TFormPwm::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
-    z.Sekce(sekceVstupu);
-    for (int n = 0; n < 2; ++n)
-        z.Klic(klic("DIN%1 - hodnota aktivovaného vstupu", n), (c.DIN_Negace >> n) & 1);
+    if (v_.VstupyCitace) {
+        z.Sekce(sekceVstupu);
+        for (int n = 0; n < 2; ++n)
+            z.Klic(klic("DIN%1 - hodnota aktivovaného vstupu", n), (c.DIN_Negace >> n) & 1);
+    }
     z.Sekce(sekceRezimu);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Bloku; ++n) {
         z.Klic(klic("DOUT%1 - režim", n), c.DOUT_Rezim[n]);
         z.Klic(klic("DOUT%1 - hodnota pro aktivaci výstupu", n), (c.DOUT_Negace >> n) & 1);
     }
     z.Sekce(sekceVystupu);
-    for (int n = 0; n < 2; ++n)
+    for (int n = 0; n < v_.Bloku; ++n)
         z.Klic(klic("DOUT%1 - počáteční stav", n), (c.DOUT_Init >> n) & 1);
     z.Klic(QStringLiteral("DOUT - doba platnosti [s]"), c.DOUT_Platnost);
     z.Sekce(sekcePwm);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Bloku; ++n) {
         z.Klic(klic("PWM%1 - perioda [ms]", n), c.PWM_Perioda[n]);
         z.Klic(klic("PWM%1 - počáteční hodnota", n), RealNaTextPevne(c.PWM_Init[n], 3, 10));
         z.Klic(klic("PWM%1 - jednotka", n), c.PWM_Jednotka[n]);
@@ -435,16 +502,18 @@ void TFormPwm::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 void TFormPwm::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     TCfgKlice k = KliceCfg(ini);
-    k.Maska(sekceVstupu, [](int n) { return klic("DIN%1 - hodnota aktivovaného vstupu", n); }, 2, c.DIN_Negace);
-    for (int n = 0; n < 2; ++n)
+    if (v_.VstupyCitace)
+        k.Maska(sekceVstupu, [](int n) { return klic("DIN%1 - hodnota aktivovaného vstupu", n); }, 2, c.DIN_Negace);
+    for (int n = 0; n < v_.Bloku; ++n)
         k.Cele(sekceRezimu, klic("DOUT%1 - režim", n), 0, 1, c.DOUT_Rezim[n]);
-    k.Maska(sekceRezimu, [](int n) { return klic("DOUT%1 - hodnota pro aktivaci výstupu", n); }, 2, c.DOUT_Negace);
-    k.Maska(sekceVystupu, [](int n) { return klic("DOUT%1 - počáteční stav", n); }, 2, c.DOUT_Init);
+    k.Maska(sekceRezimu, [](int n) { return klic("DOUT%1 - hodnota pro aktivaci výstupu", n); }, v_.Bloku, c.DOUT_Negace);
+    k.Maska(sekceVystupu, [](int n) { return klic("DOUT%1 - počáteční stav", n); }, v_.Bloku, c.DOUT_Init);
     k.Cele(sekceVystupu, QStringLiteral("DOUT - doba platnosti [s]"), 0, TDobaPlatnosti::MaxCfg, c.DOUT_Platnost);
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < v_.Bloku; ++n) {
         k.Cele(sekcePwm, klic("PWM%1 - perioda [ms]", n), 1, 65535, c.PWM_Perioda[n]);
         k.Desetinne(sekcePwm, klic("PWM%1 - počáteční hodnota", n), 0, 65535, c.PWM_Init[n]);
-        k.Cele(sekcePwm, klic("PWM%1 - jednotka", n), 0, 1, c.PWM_Jednotka[n]);
+        // Every unit code is a unit (0 ms, any other %), so every byte loads.
+        k.Cele(sekcePwm, klic("PWM%1 - jednotka", n), 0, 255, c.PWM_Jednotka[n]);
         k.Cele(sekcePwm, klic("PWM%1 - doba platnosti [s]", n), 0, TDobaPlatnosti::MaxCfg, c.PWM_Platnost[n]);
     }
 }

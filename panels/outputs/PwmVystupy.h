@@ -1,9 +1,12 @@
-// The FL-365 module: two transistor outputs, each a digital output or driven by its PWM
-// block, and two digital inputs with counters; firmware 1 and 3 from one implementation
-// driven by a table of variants. The PWM initial values travel in the module number form
-// (read most significant byte first, written truncated and limited); the live-values tab
-// writes PWM set values in ms or % by the unit of the configuration as last read or checked.
-// The units Panel_FL365_v100 and Panel_FL365_v300 each give their variant.
+// Transistor output modules whose outputs are each a digital output or driven by its PWM
+// block: the FL-365 (two outputs, two digital inputs with counters) and the FL-252 (four
+// outputs, no inputs), firmware 1 and 3 of both from one implementation driven by a table of
+// variants. The PWM initial values travel in the module number form (read most significant
+// byte first, written truncated and limited); the live-values tab writes PWM set values in ms
+// or % by the unit of the configuration as last read or checked. One rule serves showing and
+// converting a unit code: 0 is ms, any other code %.
+// The units Panel_FL365_v100, Panel_FL365_v300, Panel_FL252_v100 and Panel_FL252_v300 each
+// give their variant.
 #pragma once
 
 #include "Citace.h"
@@ -49,22 +52,27 @@ struct TModul {
     TModul_Aktual Aktual;
 };
 
+constexpr int MaxBloku = 4;
+
 class TStav : public TStavModulu<TModul>, public TStavVystupu, public TStavCitacu {
 public:
-    std::array<std::atomic<bool>, 2> fZapisPWM{};  // fZapisPWM0, fZapisPWM1
+    std::array<std::atomic<bool>, MaxBloku> fZapisPWM{};  // fZapisPWM0 ... fZapisPWM3
 };
 
-TTabulkaParametru<TModul_Cfg> ParametryCteni();
-TTabulkaParametru<TModul_Cfg> ParametryZapisu();
+struct TVarianta {
+    TPopisPanelu Popis;
+    int Bloku = 2;              // outputs and PWM blocks, 2 or 4
+    bool VstupyCitace = true;   // two digital inputs with counters (parameter 33, "[Digitální vstupy]")
+};
+
+TTabulkaParametru<TModul_Cfg> ParametryCteni(const TVarianta& v);
+TTabulkaParametru<TModul_Cfg> ParametryZapisu(const TVarianta& v);
 // The initial value of a block as the module takes it: truncated, limited, 0x80 + decimals.
 std::array<Byte, 4> KodujInit(double init, Byte jednotka);
 // A set value typed on the live-values tab; nullopt for an empty text, no number, below 0 or above 65535.
 std::optional<std::array<Byte, 4>> KodujZadanou(const QString& text, Byte jednotka);
 QString TextRezimu(int rezim);
-
-struct TVarianta {
-    TPopisPanelu Popis;
-};
+QString TextJednotky(Byte jednotka);
 
 class TKomThreadPwm : public TKomThreadT<TStav> {
 public:
@@ -77,6 +85,7 @@ protected:
     bool CteniAktual() override;
 
 private:
+    TVarianta v_;
     TVystupyVlakno<TStav> vystupy_;
     TCitaceVlakno<TStav> citace_;
 };
@@ -85,21 +94,22 @@ class TFormPwm : public TFormPaneluT<TStav> {
 public:
     TFormPwm(QWidget* parent, const TVarianta& varianta);
 
-    std::array<QComboBox*, 2> VstupyAktivni;   // ComboBox4, ComboBox5
-    std::array<QComboBox*, 2> Rezimy;          // ComboBox6, ComboBox8
-    std::array<QComboBox*, 2> VystupyAktivni;  // ComboBox7, ComboBox9
-    std::array<QComboBox*, 2> PocatecniStav;   // ComboBox14, ComboBox15
-    TDobaPlatnosti* PlatnostDOUT;              // ComboBox18, Edit3
-    std::array<QLineEdit*, 2> Periody;         // Edit4, Edit7
-    std::array<QLineEdit*, 2> Inity;           // Edit5, Edit8
-    std::array<QComboBox*, 2> Jednotky;        // ComboBox19, ComboBox21
-    std::array<TDobaPlatnosti*, 2> PlatnostPWM;  // ComboBox20/Edit6, ComboBox22/Edit9
-    QTableWidget* StringGrid5;  // inputs
+    // Controls of output / block n; those of blocks the model lacks stay null.
+    std::array<QComboBox*, 2> VstupyAktivni{};         // ComboBox4, ComboBox5 (with inputs)
+    std::array<QComboBox*, MaxBloku> Rezimy{};         // ComboBox6, 8, 10, 12
+    std::array<QComboBox*, MaxBloku> VystupyAktivni{};  // ComboBox7, 9, 11, 13
+    std::array<QComboBox*, MaxBloku> PocatecniStav{};  // ComboBox14 ... ComboBox17
+    TDobaPlatnosti* PlatnostDOUT;                      // ComboBox18, Edit3
+    std::array<QLineEdit*, MaxBloku> Periody{};        // Edit4, 7, 10, 13
+    std::array<QLineEdit*, MaxBloku> Inity{};          // Edit5, 8, 11, 14
+    std::array<QComboBox*, MaxBloku> Jednotky{};       // ComboBox19, 21, 23, 25
+    std::array<TDobaPlatnosti*, MaxBloku> PlatnostPWM{};  // ComboBox20/Edit6, 22/Edit9, 24/Edit12, 26/Edit15
+    QTableWidget* StringGrid5 = nullptr;  // inputs (with inputs)
     QTableWidget* StringGrid4;  // PWM set values
     QTableWidget* StringGrid8;  // PWM units
-    std::array<QPushButton*, 2> ZapsatPWM;  // Button10, Button11
+    std::array<QPushButton*, MaxBloku> ZapsatPWM{};  // Button10, 11, 15, 16
     const TVystupyForm<TStav>& Vystupy() const { return *vystupy_; }
-    const TCitaceForm<TStav>& Citace() const { return *citace_; }
+    const TCitaceForm<TStav>* Citace() const { return citace_.get(); }
 
     void ZapsatHodnotu(int blok);
 

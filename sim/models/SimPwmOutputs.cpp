@@ -2,12 +2,22 @@
 
 namespace flsim {
 
-PwmOutputs::PwmOutputs(std::uint8_t address, const std::string& type, const std::string& version)
-    : DigitalInputs(address, type, version, 2)
+namespace {
+DigitalPorts porty(int blocks, bool countingInputs)
 {
-    setParameter(33, 0xFF);
-    setParameter(34, 0xFF);
-    for (int n = 0; n < 2; ++n) {
+    DigitalPorts p;
+    p.outputs = blocks;
+    if (countingInputs)
+        p.inputs = p.counters = p.counterRegisters = 2;
+    return p;
+}
+} // namespace
+
+PwmOutputs::PwmOutputs(std::uint8_t address, const std::string& type, const std::string& version, int blocks,
+                       bool countingInputs)
+    : DigitalInputs(address, type, version, porty(blocks, countingInputs)), blocks_(blocks)
+{
+    for (int n = 0; n < blocks_; ++n) {
         setParameter(std::uint8_t(64 + 8 * n), 1);
         setParameter(std::uint8_t(65 + 8 * n), 0xE8);
         setParameter(std::uint8_t(66 + 8 * n), 0x03);
@@ -15,31 +25,21 @@ PwmOutputs::PwmOutputs(std::uint8_t address, const std::string& type, const std:
     }
 }
 
-std::uint8_t PwmOutputs::outputs() const
-{
-    return std::uint8_t(registerValue(65));
-}
-
 std::uint32_t PwmOutputs::pwm(int block) const
 {
-    return registerValue(std::uint8_t(block & 1));
-}
-
-std::uint8_t PwmOutputs::onRegisterWrite(std::uint8_t reg, std::uint32_t value)
-{
-    // Register 64 reads the inputs; a write to it sets the outputs.
-    if (reg == 64) {
-        setRegisterValue(65, value & 3u);
-        return kStatusOk;
-    }
-    return DigitalInputs::onRegisterWrite(reg, value);
+    return block >= 0 && block < blocks_ ? registerValue(std::uint8_t(block)) : 0;
 }
 
 namespace {
-const ModelRegistration registration({"FL-365"}, [](std::uint8_t address, const std::string& type,
-                                                    const std::string& version) {
-    return std::make_unique<PwmOutputs>(address, type, version);
-});
+ModelFactory pwmModel(int blocks, bool countingInputs)
+{
+    return [blocks, countingInputs](std::uint8_t address, const std::string& type, const std::string& version) {
+        return std::make_unique<PwmOutputs>(address, type, version, blocks, countingInputs);
+    };
+}
+
+const ModelRegistration fl365({"FL-365"}, pwmModel(2, true));
+const ModelRegistration fl252({"FL-252"}, pwmModel(4, false));
 } // namespace
 
 } // namespace flsim

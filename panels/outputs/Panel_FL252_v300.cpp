@@ -1,0 +1,25 @@
+#include "Panel_FL252_v300.h"
+
+namespace Panel_FL252_v300 {
+
+const pwm::TVarianta& Varianta()
+{
+    static const pwm::TVarianta v = [] {
+        pwm::TVarianta v;
+        v.Popis.Znacka = QStringLiteral("FL252");
+        v.Popis.Modely = {{QStringLiteral("FL-252  "), QStringLiteral("FL-252")}};
+        v.Popis.JinyModel = QStringLiteral("FL-252");
+        v.Popis.Baud230400 = true;
+        v.Bloku = 4;
+        v.VstupyCitace = false;
+        return v;
+    }();
+    return v;
+}
+
+void Registruj()
+{
+    RegistrujFormu<TForm_FL252_v300>(QStringLiteral("FL252_v300"));
+}
+
+} // namespace Panel_FL252_v300
