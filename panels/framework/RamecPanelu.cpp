@@ -552,6 +552,8 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     Button24 = tlacitko("Button24", QStringLiteral("Zapsat konfiguraci do souboru"), TabSheet2);
     for (QPushButton* b : {Button1, Button2, Button3, Button22, Button23, Button24})
         sloupecTlacitek->addWidget(b);
+    OblastPodTlacitky = new QVBoxLayout;
+    sloupecTlacitek->addLayout(OblastPodTlacitky);
     if (popis_.RestartSkryty) {
         Button3->hide();
         Button3->setEnabled(false);

@@ -12,7 +12,7 @@
 //     (VlastniZapisy, VlastniOperace, CteniInitAktual, CteniAktual); the services Prikaz,
 //     ObsluzZapis, UkazText, Pauza, Log and CtiStatusRegistr do the common work,
 //   - a form class derived from TFormPaneluT<its state> that builds its own controls in the
-//     areas the frame offers (OblastPrehledu, OblastKonfigurace, OblastOkamzitych,
+//     areas the frame offers (OblastPrehledu, OblastKonfigurace, OblastPodTlacitky, OblastOkamzitych,
 //     PridejStatusRegistr), overrides the display, validation and ".cfg" hooks, calls
 //     VytvorFormu() at the end of its constructor and creates its thread in VytvorThread,
 //   - a TPopisPanelu with its variants (log tag, models, baud list, protocol variant,
@@ -429,6 +429,7 @@ protected:
     // Areas for the panel's own controls.
     QVBoxLayout* OblastPrehledu;
     QHBoxLayout* OblastKonfigurace;
+    QVBoxLayout* OblastPodTlacitky;  // configuration tab: below the communication group and the buttons
     QVBoxLayout* OblastOkamzitych;
     // Puts the status-register group (label, StringGrid3, Button4) into the live-values tab.
     void PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopisku = QStringLiteral("Label27"));

@@ -1,18 +1,14 @@
 #include "Panel_FL252_v100.h"
 
+#include "Panel_FL252_v300.h"
+
 namespace Panel_FL252_v100 {
 
 const pwm::TVarianta& Varianta()
 {
     static const pwm::TVarianta v = [] {
-        pwm::TVarianta v;
-        v.Popis.Znacka = QStringLiteral("FL252");
-        v.Popis.Modely = {{QStringLiteral("FL-252  "), QStringLiteral("FL-252")}};
-        v.Popis.JinyModel = QStringLiteral("FL-252");
-        v.Popis.Baud230400 = true;
+        pwm::TVarianta v = Panel_FL252_v300::Varianta();
         v.Popis.Protokol = TPopisPanelu::ProtokolJenLinqo;
-        v.Bloku = 4;
-        v.VstupyCitace = false;
         return v;
     }();
     return v;

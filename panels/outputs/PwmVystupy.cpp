@@ -15,6 +15,7 @@
 #include "CisloModulu.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
+#include "SloupecTlacitek.h"
 #include "TextyCisel.h"
 
 namespace pwm {
@@ -211,21 +212,22 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         l->setWordWrap(true);
         return l;
     };
-    // Configuration tab, one column beside the communication parameters: each output's row
-    // label above its controls, the PWM blocks as columns of a table, two blocks side by side.
+    // Configuration tab: the outputs' initial states under the frame's buttons; beside them one
+    // column with each output's row label above its controls and the PWM blocks as columns of
+    // a table, two blocks side by side, so the tab needs no sideways scrolling.
     auto* sloupec = new QVBoxLayout;
     if (v_.VstupyCitace) {
         auto* vstupy = new QGroupBox(sekceVstupu, TabSheet2);
         auto* gv = new QGridLayout(vstupy);
-        gv->addWidget(popisek(vstupy, QStringLiteral("Hodnota v registru aktivovaného vstupu")), 0, 1);
+        gv->addWidget(popisek(vstupy, QStringLiteral("Hodnota v registru aktivovaného vstupu")), 0, 0);
         for (int n = 0; n < 2; ++n) {
-            gv->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN%1").arg(n), vstupy), n + 1, 0);
+            gv->addWidget(new QLabel(QStringLiteral("Digitální vstup DIN%1").arg(n), vstupy), 2 * n + 1, 0);
             VstupyAktivni[n] = seznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + n),
                                       {QStringLiteral("aktivní vstup indikován hodnotou 0"),
                                        QStringLiteral("aktivní vstup indikován hodnotou 1")});
-            gv->addWidget(VstupyAktivni[n], n + 1, 1);
+            gv->addWidget(VstupyAktivni[n], 2 * n + 2, 0);
         }
-        gv->setColumnStretch(2, 1);
+        gv->setColumnStretch(1, 1);
         sloupec->addWidget(vstupy);
     }
     auto* rezimy = new QGroupBox(sekceRezimu, TabSheet2);
@@ -244,16 +246,22 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gr->addWidget(VystupyAktivni[n], 2 * n + 2, 1);
         gd->addWidget(new QLabel(QStringLiteral("Digitální výstup DOUT%1").arg(n), vystupy), n + 1, 0);
         PocatecniStav[n] = seznam(vystupy, QStringLiteral("ComboBox%1").arg(14 + n), {QStringLiteral("0"), QStringLiteral("1")});
+        PocatecniStav[n]->setMaximumWidth(60);
         gd->addWidget(PocatecniStav[n], n + 1, 1);
     }
     gr->setColumnStretch(2, 1);
+    // The validity row labels its list and edit in the grid, which keeps the column narrow.
     PlatnostDOUT = new TDobaPlatnosti(vystupy, QStringLiteral("ComboBox18"), QStringLiteral("Edit3"),
-                                      TDobaPlatnosti::TRucniZmena::JenPovolit);
-    PlatnostDOUT->Skupina->setTitle(QStringLiteral("Doba platnosti dig. výstupů"));
-    gd->addWidget(PlatnostDOUT->Skupina, bloku + 1, 0, 1, 3);
+                                      TDobaPlatnosti::TRucniZmena::JenPovolit, TDobaPlatnosti::TBezSkupiny{});
+    PlatnostDOUT->Edit->setMaximumWidth(60);
+    gd->addWidget(new QLabel(QStringLiteral("Doba platnosti dig. výstupů"), vystupy), bloku + 1, 0, 1, 2);
+    gd->addWidget(popisek(vystupy, QStringLiteral("Aktivace doby platnosti")), bloku + 2, 0);
+    gd->addWidget(PlatnostDOUT->Seznam, bloku + 2, 1);
+    gd->addWidget(popisek(vystupy, QStringLiteral("Doba platnosti [s] (1-254)")), bloku + 3, 0);
+    gd->addWidget(PlatnostDOUT->Edit, bloku + 3, 1);
     gd->setColumnStretch(2, 1);
     sloupec->addWidget(rezimy);
-    sloupec->addWidget(vystupy);
+    OblastPodTlacitky->addWidget(vystupy);
 
     auto* pwmSkupina = new QGroupBox(sekcePwm, TabSheet2);
     auto* gp = new QGridLayout(pwmSkupina);
@@ -296,8 +304,8 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         StringGrid5 = VytvorMrizku(din, QStringLiteral("StringGrid5"), 3, 2);
         NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
         StringGrid5->setColumnWidth(0, 50);
-        StringGrid5->setColumnWidth(1, 260);
-        StringGrid5->setFixedWidth(314);
+        StringGrid5->setColumnWidth(1, 300);  // "0 - vstupní napětí 0V nebo vstup nezapojen" whole
+        StringGrid5->setFixedWidth(354);
         vd->addWidget(StringGrid5);
         radek1->addWidget(din);
         citace_ = std::make_unique<TCitaceForm<TStav>>(
@@ -337,18 +345,13 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     StringGrid8->setColumnWidth(0, 70);
     StringGrid8->setFixedWidth(74);
     gz->addWidget(StringGrid8, 0, Qt::AlignTop);
-    auto* tl = new QVBoxLayout;
-    tl->setSpacing(0);
-    tl->addSpacing(22);
+    QVector<QPushButton*> zapsat;
+    gz->addLayout(SloupecTlacitek(pwmZiva, bloku, QStringLiteral("Zapsat hodnotu"),
+                                  [](int n) { return QStringLiteral("Button%1").arg(tlacitkoPwm[n]); }, zapsat));
     for (int n = 0; n < bloku; ++n) {
-        ZapsatPWM[n] = new QPushButton(QStringLiteral("Zapsat hodnotu"), pwmZiva);
-        ZapsatPWM[n]->setObjectName(QStringLiteral("Button%1").arg(tlacitkoPwm[n]));
-        ZapsatPWM[n]->setFixedHeight(22);
-        tl->addWidget(ZapsatPWM[n]);
+        ZapsatPWM[n] = zapsat[n];
         connect(ZapsatPWM[n], &QPushButton::clicked, this, [this, n] { ZapsatHodnotu(n); });
     }
-    tl->addStretch(1);
-    gz->addLayout(tl);
     gz->addStretch(1);
     radek2->addWidget(pwmZiva);
     OblastOkamzitych->addLayout(radek2);

@@ -252,3 +252,24 @@ qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku)
     sim.Okno->OknoZavrit(QStringLiteral("test"));
     return t.elapsed();
 }
+
+void OverBeziciJednu(TSimPanel& sim, TFormPanelu* p, int vystupu)
+{
+    p->PageControl1->setCurrentIndex(2);
+    sim.Sbernice().clearLog();
+    p->findChild<QPushButton*>(QStringLiteral("Button21"))->click();
+    QVERIFY(!p->findChild<QPushButton*>(QStringLiteral("Button5"))->isEnabled());
+    QTRY_VERIFY(sim.Kolikrat({1, 64, {0, 1, 0, 0, 0}}) >= 2);
+    p->PageControl1->setCurrentIndex(0);
+    QTest::qWait(30);
+    std::vector<int> vzory;
+    for (const auto& [c, r, d] : sim.Zadosti())
+        if (c == 1 && r == 64)
+            vzory.push_back(d[1]);
+    QVERIFY(int(vzory.size()) > vystupu);
+    for (std::size_t i = 0; i < vzory.size(); ++i)
+        QCOMPARE(vzory[i], 1 << (int(i) % vystupu));
+    const std::size_t pred = sim.Zadosti().size();
+    QTest::qWait(100);
+    QCOMPARE(sim.Zadosti().size(), pred);
+}

@@ -103,3 +103,8 @@ void KonecPripadu(TSimPanel& sim);
 // Shows the panel's live-values tab, waits until `pozadavku` more requests went out, closes
 // the panel from the main window and gives the milliseconds the close took (-1: no requests).
 qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku);
+// Starts the walking one ("Button21") on the live-values tab and leaves the tab after a round
+// and a step: the output buttons ("Button5" among them) were disabled, the outputs saw 1, 2,
+// ... up to output `vystupu` - 1 and 1 again in order, and nothing goes out once another tab
+// is shown. Failures are recorded as the test's.
+void OverBeziciJednu(TSimPanel& sim, TFormPanelu* p, int vystupu);

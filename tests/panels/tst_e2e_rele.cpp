@@ -106,21 +106,9 @@ private slots:
         QTRY_COMPARE(TextBunky(p->Vystupy().Widgety().Stavy, 1, 1), QStringLiteral("1 - výstupní relé sepnuto"));
 
         // The walking one: 1, 2, 1, 2 ... while the live-values tab is shown, paused elsewhere.
-        sim.Sbernice().clearLog();
-        tlacitko(p, QStringLiteral("Button21"))->click();
-        QVERIFY(!tlacitko(p, QStringLiteral("Button5"))->isEnabled());
-        QTRY_VERIFY(sim.Kolikrat({1, 64, {0, 2, 0, 0, 0}}) >= 2);
-        p->PageControl1->setCurrentIndex(0);
-        QTest::qWait(30);
-        std::vector<int> vzory;
-        for (const auto& [c, r, d] : sim.Zadosti())
-            if (c == 1 && r == 64)
-                vzory.push_back(d[1]);
-        for (std::size_t i = 0; i < vzory.size(); ++i)
-            QCOMPARE(vzory[i], i % 2 == 0 ? 1 : 2);
-        const std::size_t pred = sim.Zadosti().size();
-        QTest::qWait(100);
-        QCOMPARE(sim.Zadosti().size(), pred);
+        OverBeziciJednu(sim, p, 2);
+        if (QTest::currentTestFailed())
+            return;
         tlacitko(p, QStringLiteral("Button21"))->click();
         QVERIFY(tlacitko(p, QStringLiteral("Button5"))->isEnabled());
     }

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "Panel_FL245_v300.h"
+#include "Panel_FL252_v100.h"
+#include "Panel_FL252_v300.h"
 #include "Panel_FL357_v300.h"
 #include "Panel_FL361_v100.h"
 #include "Panel_FL361_v300.h"
@@ -41,6 +43,8 @@ private slots:
         QTest::newRow("FL-736 3.00") << "FL-736" << "3.00" << "FL736_v300";
         QTest::newRow("FL-365 1.00") << "FL-365" << "1.00" << "FL365_v100";
         QTest::newRow("FL-365 3.01") << "FL-365" << "3.01" << "FL365_v300";
+        QTest::newRow("FL-252 1.00") << "FL-252" << "1.00" << "FL252_v100";
+        QTest::newRow("FL-252 3.00") << "FL-252" << "3.00" << "FL252_v300";
     }
     void radkyTabulky()
     {
@@ -58,7 +62,9 @@ private slots:
             {QStringLiteral("FL736_v101"), dynamic_cast<TForm_FL736_v101*>(p) != nullptr},
             {QStringLiteral("FL736_v300"), dynamic_cast<TForm_FL736_v300*>(p) != nullptr},
             {QStringLiteral("FL365_v100"), dynamic_cast<TForm_FL365_v100*>(p) != nullptr},
-            {QStringLiteral("FL365_v300"), dynamic_cast<TForm_FL365_v300*>(p) != nullptr}};
+            {QStringLiteral("FL365_v300"), dynamic_cast<TForm_FL365_v300*>(p) != nullptr},
+            {QStringLiteral("FL252_v100"), dynamic_cast<TForm_FL252_v100*>(p) != nullptr},
+            {QStringLiteral("FL252_v300"), dynamic_cast<TForm_FL252_v300*>(p) != nullptr}};
         for (auto i = je.begin(); i != je.end(); ++i)
             QCOMPARE(i.value(), i.key() == jednotka);
         QVERIFY(!sim.Texty.join(QLatin1Char('|')).contains(QStringLiteral("Chyba")));
