@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,7 +193,15 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         radky << QStringLiteral("Digitální výstup DOUT%1").arg(n) << QString() << QString();
     NastavPocetRadku(StringGrid1, int(radky.size()) + 1);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    StringGrid1->setColumnWidth(1, 380);
+    // The middle row of each output (period and initial value, or initial state and active
+    // value) takes two lines in the value column the panel's width leaves.
+    StringGrid1->setColumnWidth(0, 165);
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    ZalamujBunky(StringGrid1);
+    const int prvniDOUT = v_.VstupyCitace ? 8 : 5;
+    for (int n = 0; n < bloku; ++n)
+        StringGrid1->setRowHeight(prvniDOUT + 3 * n + 1, 38);
+    StringGrid1->setFixedHeight(StringGrid1->rowCount() * 22 + bloku * 16 + 2);
 
     auto seznam = [](QWidget* rodic, const QString& jmeno, const QStringList& polozky) {
         auto* c = new QComboBox(rodic);
@@ -388,7 +397,7 @@ void TFormPwm::Prehled(const TModul& m)
     if (v_.VstupyCitace)
         for (int n = 0; n < 2; ++n)
             NastavBunku(StringGrid1, 1, 5 + n, QStringLiteral("aktivní vstup indikován hodnotou %1").arg((c.DIN_Negace >> n) & 1));
-    const int prvni = v_.VstupyCitace ? 8 : 5;
+    const int prvni = v_.VstupyCitace ? 8 : 5;  // overview row of DOUT0
     for (int n = 0; n < v_.Bloku; ++n) {
         const int r = prvni + 3 * n;
         NastavBunku(StringGrid1, 1, r, QStringLiteral("režim = ") + TextRezimu(c.DOUT_Rezim[n]));
