@@ -209,13 +209,17 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         c->addItems(polozky);
         return c;
     };
-    auto edit = [](QWidget* rodic, const QString& jmeno) {
+    // Edits take digits; the initial values also one decimal separator ("," or "."), so a
+    // value the panel wrote with its decimals stays editable.
+    auto edit = [](QWidget* rodic, const QString& jmeno, const QString& vzor) {
         auto* e = new QLineEdit(rodic);
         e->setObjectName(jmeno);
         e->setMaximumWidth(100);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(vzor), e));
         return e;
     };
+    const QString cislice = QStringLiteral("[0-9]*");
+    const QString desetinne = QStringLiteral("[0-9]*([.,][0-9]*)?");
     auto popisek = [](QWidget* rodic, const QString& text) {
         auto* l = new QLabel(text, rodic);
         l->setWordWrap(true);
@@ -288,9 +292,9 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         f.setBold(true);
         nadpis->setFont(f);
         gp->addWidget(nadpis, r, k);
-        Periody[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(4 + 3 * n));
+        Periody[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(4 + 3 * n), cislice);
         gp->addWidget(Periody[n], r + 1, k);
-        Inity[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(5 + 3 * n));
+        Inity[n] = edit(pwmSkupina, QStringLiteral("Edit%1").arg(5 + 3 * n), desetinne);
         gp->addWidget(Inity[n], r + 2, k);
         Jednotky[n] = seznam(pwmSkupina, QStringLiteral("ComboBox%1").arg(19 + 2 * n), {QStringLiteral("ms"), QStringLiteral("%")});
         gp->addWidget(Jednotky[n], r + 3, k);

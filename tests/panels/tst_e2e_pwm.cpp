@@ -166,9 +166,14 @@ private slots:
         p->Inity[0]->setText(QStringLiteral("65535,5"));
         p->Button2->click();
         QCOMPARE(p->TextStavu(), QStringLiteral("Chyba parametru Počáteční hodnota (0-65535)"));
-        p->Inity[0]->setText(QStringLiteral("1000,7"));
+        // Typed: digits, and one decimal separator in an initial value.
+        p->Inity[0]->clear();
+        QTest::keyClicks(p->Inity[0], QStringLiteral("1000,7,x"));
+        QCOMPARE(p->Inity[0]->text(), QStringLiteral("1000,7"));
         p->Inity[1]->setText(QStringLiteral("150"));
-        p->Periody[0]->setText(QStringLiteral("300"));
+        p->Periody[0]->clear();
+        QTest::keyClicks(p->Periody[0], QStringLiteral("3,00"));
+        QCOMPARE(p->Periody[0]->text(), QStringLiteral("300"));
         p->Button2->click();
         QTRY_VERIFY_WITH_TIMEOUT(sim.TextyPoSobe({QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
                                                   QStringLiteral("Restart modulu ..."), QStringLiteral("Restartováno")}),
