@@ -421,6 +421,10 @@ private slots:
         f.Modul(5, QStringLiteral("FL-252  "), QStringLiteral("3.00"));
         auto* p = static_cast<pwm::TFormPwm*>(f.Otevri(QStringLiteral("FL252_v300")));
         QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        p->Stav->Uprav([](pwm::TModul& m) {
+            m.Cfg.DOUT_Init = 0x0F;
+            m.Cfg.PWM_Perioda[1] = 777;
+        });
         const pwm::TModul_Cfg pred = p->Stav->Kopie().Cfg;
         QCOMPARE(int(pred.DOUT_Negace), 0xFF);
         const QList<QPair<QString, QString>> soubor{
@@ -443,7 +447,7 @@ private slots:
         QCOMPARE(int(c.DOUT_Init & 0x0F), 0);
         QCOMPARE(c.DOUT_Rezim, pred.DOUT_Rezim);
         QCOMPARE(c.PWM_Init[3], 2.5);
-        QCOMPARE(c.PWM_Perioda, pred.PWM_Perioda);
+        QCOMPARE(c.PWM_Perioda, pred.PWM_Perioda);  // 777 of block 1 kept
         QCOMPARE(int(c.PWM_Jednotka[3]), chyba.isEmpty() ? 1 : 0);
     }
 
