@@ -56,23 +56,13 @@ class TestE2ePwm : public QObject {
     pwm::TFormPwm* otevri(const std::string& verze = "3.00")
     {
         sim.NovyModul(Adresa, "FL-365", verze);
-        if (!sim.OtevriOkno())
-            return nullptr;
-        return dynamic_cast<pwm::TFormPwm*>(sim.OtevriAZtis(PoOtevreni));
+        return sim.OtevriOknoAPanelAZtis<pwm::TFormPwm>(PoOtevreni);
     }
     QPushButton* tlacitko(QWidget* p, const QString& jmeno) { return p->findChild<QPushButton*>(jmeno); }
 
 private slots:
-    void initTestCase()
-    {
-        ZacatekTestuPanelu(adresar.path());
-        NastavLokalniNastaveni(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    }
-    void cleanup()
-    {
-        sim.Zavri();
-        OdpovediDialogu() = {};
-    }
+    void initTestCase() { ZacatekTestuPanelu(adresar.path(), CeskaCisla()); }
+    void cleanup() { KonecPripadu(sim); }
     void cleanupTestCase() { KonecTestuPanelu(); }
 
     void kodovani_data()
@@ -137,8 +127,7 @@ private slots:
         m.setParameter(77, 0x30);
         m.setParameter(79, 0x83);
         m.setParameter(48, 255);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<pwm::TFormPwm*>(sim.OtevriANacti());
+        auto* p = sim.OtevriOknoAPanel<pwm::TFormPwm>();
         QVERIFY(p);
         QTRY_VERIFY(sim.Zadosti().size() >= t.poOtevreni);
         std::vector<int> cteni{63, 62, 59, 60, 32, 34};
@@ -247,8 +236,7 @@ private slots:
         sim.Modul->setParameter(67, 1);  // block 0 in %
         sim.Modul->setRegisterValue(65, 2);
         sim.Modul->setRegisterValue(112, 2);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<pwm::TFormPwm*>(sim.OtevriAZtis(PoOtevreni));
+        auto* p = sim.OtevriOknoAPanelAZtis<pwm::TFormPwm>(PoOtevreni);
         QVERIFY(p);
         NastavBunku(p->StringGrid4, 1, 1, QStringLiteral("50"));
         p->ZapsatPWM[0]->click();
@@ -335,8 +323,7 @@ private slots:
         sim.NovyModul(Adresa, typ.toStdString(), "1.00");
         sim.Modul->setParameter(59, 1);
         sim.Modul->setParameter(60, 2);
-        QVERIFY(sim.OtevriOkno());
-        auto* p = dynamic_cast<pwm::TFormPwm*>(sim.OtevriAZtis(model(typ).poOtevreni));
+        auto* p = sim.OtevriOknoAPanelAZtis<pwm::TFormPwm>(model(typ).poOtevreni);
         QVERIFY(p);
         QCOMPARE(p->ComboBox2->count(), 1);
         QVERIFY(p->ComboBox3->isHidden());
@@ -392,9 +379,8 @@ private slots:
         QFETCH(QString, typ);
         QFETCH(QString, obsah);
         TPanelFixture f;
-        f.Modul(5, typ, QStringLiteral("3.00"));
-        auto* p = static_cast<pwm::TFormPwm*>(f.Otevri(panel));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<pwm::TFormPwm*>(f.OtevriBezLinky(panel, typ, QStringLiteral("3.00")));
+        QVERIFY(p);
         const QByteArray bajty = Cp1250(obsah);
         QCOMPARE(CfgTamAZpet(p, adresar.path(), bajty), bajty);
         QVERIFY(!f.Stav().startsWith(QStringLiteral("Chyba p")));
@@ -418,9 +404,9 @@ private slots:
         QFETCH(QString, radek);
         QFETCH(QString, chyba);
         TPanelFixture f;
-        f.Modul(5, QStringLiteral("FL-252  "), QStringLiteral("3.00"));
-        auto* p = static_cast<pwm::TFormPwm*>(f.Otevri(QStringLiteral("FL252_v300")));
-        QTRY_VERIFY(f.Stav().startsWith(QStringLiteral("Chyba komunikace - ")));
+        auto* p = static_cast<pwm::TFormPwm*>(
+            f.OtevriBezLinky(QStringLiteral("FL252_v300"), QStringLiteral("FL-252  "), QStringLiteral("3.00")));
+        QVERIFY(p);
         p->Stav->Uprav([](pwm::TModul& m) {
             m.Cfg.DOUT_Init = 0x0F;
             m.Cfg.PWM_Perioda[1] = 777;
