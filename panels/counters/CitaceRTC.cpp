@@ -421,7 +421,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     // Overview: communication, inputs from row 5, counters from row 6 + n, capture last.
     const int radkuCitace = v_.Odber ? 6 : 4;
     const int radku = 6 + n + radkuCitace * n - (v_.Odber ? 0 : 1) + (v_.Odber ? 2 : 0);
-    StringGrid1->setRowCount(radku);
+    NastavPocetRadku(StringGrid1, radku);
     QStringList radky{QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"),
                       QString()};
     for (int i = 0; i < n; ++i)
@@ -437,7 +437,6 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     while (radky.size() < radku - 1)
         radky << QString();
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    StringGrid1->setFixedHeight(std::min(radku, 24) * 22 + 2);
 
     // Configuration tab.
     auto* sloupec = new QVBoxLayout;
@@ -536,11 +535,11 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     if (v_.Odber)
         sl << QStringLiteral("Čas od posledního pulsu [min:sek]");
     NastavPopisy(StringGrid2, sl, din);
+    // Columns as wide as their captions and texts; the grids take the width of their columns.
     StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 290);
+    SirkaSloupce(StringGrid2, 1, {}, 290);
     if (v_.Odber)
-        StringGrid2->setColumnWidth(2, 210);
-    StringGrid2->setFixedWidth(v_.Odber ? 554 : 344);
+        SirkaSloupce(StringGrid2, 2, {sl[2]});
     vv->addWidget(StringGrid2);
     radek->addWidget(skupinaVstupu, 0);
     PridejStatusRegistr(radek);
@@ -555,6 +554,10 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     TCitaceWidgety cw = VytvorCitace(TabSheet3, n, QStringLiteral("StringGrid4"), QStringLiteral("StringGrid5"), start,
                                      nastavit, vynulovat);
     PridejSloupecCitacu(cw, QStringLiteral("OVFL"), 45);
+    // The value column as wide as its caption and the longest value, so that the grids and
+    // the three button columns fit the panel area beside each other.
+    SirkaSloupce(cw.Hodnoty, 1, {QStringLiteral("Aktuální hodnota"), QStringLiteral("4294967295")});
+    SirkaSloupce(cw.Nastaveni, 0, {QStringLiteral("Hodnota nastavení"), QStringLiteral("-2147483648")});
     citace_ = std::make_unique<TCitaceForm<TStav>>(this, Stav, cw);
     OblastOkamzitych->addWidget(cw.Skupina);
 
@@ -572,10 +575,10 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
             NastavBunku(StringGrid10, 0, i, QStringLiteral("0"));
         }
         PovolEditaci(StringGrid10, 0);
-        StringGrid9->setColumnWidth(1, 160);
-        StringGrid9->setFixedWidth(260);
-        StringGrid10->setColumnWidth(0, 150);
-        StringGrid10->setFixedWidth(154);
+        StringGrid9->setColumnWidth(0, 50);
+        SirkaSloupce(StringGrid9, 1, {}, 160);
+        SirkaSloupce(StringGrid9, 2, {QStringLiteral("OVFL")}, 45);
+        SirkaSloupce(StringGrid10, 0, {QStringLiteral("Hodnota nastavení")}, 150);
         ro->addWidget(StringGrid9, 0, Qt::AlignTop);
         ro->addWidget(StringGrid10, 0, Qt::AlignTop);
         auto* tl = new QGridLayout;
@@ -608,9 +611,9 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         StringGrid11 = VytvorMrizku(okamzite, QStringLiteral("StringGrid11"), n + 1, 3);
         NastavPopisy(StringGrid11,
                      {QString(), QStringLiteral("Okamžitý odběr [x/hod]"), QStringLiteral("1/4hod. odběr [x]")}, din);
-        StringGrid11->setColumnWidth(1, 170);
-        StringGrid11->setColumnWidth(2, 170);
-        StringGrid11->setFixedWidth(394);
+        StringGrid11->setColumnWidth(0, 50);
+        SirkaSloupce(StringGrid11, 1, {QStringLiteral("Okamžitý odběr [x/hod]")}, 170);
+        SirkaSloupce(StringGrid11, 2, {QStringLiteral("1/4hod. odběr [x]")}, 170);
         rk->addWidget(StringGrid11, 0, Qt::AlignTop);
         rk->addStretch(1);
         OblastOkamzitych->addWidget(okamzite);
@@ -623,10 +626,10 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
                      {QString(), QStringLiteral("Celkový odběr [x]"), QStringLiteral("1/4hod. odběr [x]"),
                       QStringLiteral("Záchyt")},
                      din);
-        StringGrid12->setColumnWidth(1, 160);
-        StringGrid12->setColumnWidth(2, 160);
-        StringGrid12->setColumnWidth(3, 60);
-        StringGrid12->setFixedWidth(434);
+        StringGrid12->setColumnWidth(0, 50);
+        SirkaSloupce(StringGrid12, 1, {}, 160);
+        SirkaSloupce(StringGrid12, 2, {}, 160);
+        SirkaSloupce(StringGrid12, 3, {QStringLiteral("Záchyt")}, 60);
         for (QTableWidget* g : {StringGrid11, StringGrid12})
             for (int i = 1; i <= n; ++i)
                 for (int s = 1; s < g->columnCount(); ++s)
@@ -638,8 +641,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         rz->addLayout(lz);
         StringGrid13 = VytvorMrizku(zachycene, QStringLiteral("StringGrid13"), 3, 1);
         NastavBunku(StringGrid13, 0, 0, QStringLiteral("Datum a čas záchytu"));
-        StringGrid13->setColumnWidth(0, 150);
-        StringGrid13->setFixedWidth(154);
+        SirkaSloupce(StringGrid13, 0, {QStringLiteral("Datum a čas záchytu")}, 150);
         rz->addWidget(StringGrid13, 0, Qt::AlignTop);
         rz->addStretch(1);
         OblastOkamzitych->addWidget(zachycene);

@@ -154,15 +154,14 @@ TFormVstupy32::TFormVstupy32(QWidget* parent, const TVarianta& varianta)
     if (v_.Hrany)
         hlavicky << QStringLiteral("Náběžná hrana") << QStringLiteral("Sestupná hrana");
     NastavPopisy(StringGrid2, hlavicky, din);
-    StringGrid2->setColumnWidth(0, 82);
-    if (v_.Hrany) {
-        StringGrid2->setColumnWidth(1, 350);
-        StringGrid2->setColumnWidth(2, 115);
-        StringGrid2->setColumnWidth(3, 113);
-    } else {
-        StringGrid2->setColumnWidth(1, 580);
-    }
-    StringGrid2->setFixedWidth(82 + (v_.Hrany ? 350 + 115 + 113 : 580) + 4);
+    // Columns as wide as their texts, so that the grid fits the panel area.
+    SirkaSloupce(StringGrid2, 0, din);
+    SirkaSloupce(StringGrid2, 1,
+                 {hlavicky[1], vstupy::TextVstupu(true, true, QStringLiteral("24V"), QString()),
+                  vstupy::TextVstupu(false, true, QString(), QStringLiteral("0V nebo vstup nezapojen"))},
+                 300);
+    for (int s = 2; s < sloupcu; ++s)
+        SirkaSloupce(StringGrid2, s, {hlavicky[s]}, 110);
     vv->addWidget(StringGrid2);
     if (v_.Hrany) {
         Button5 = new QPushButton(QStringLiteral("Smazat příznaky hran"), vstupy);

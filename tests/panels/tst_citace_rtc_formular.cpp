@@ -104,6 +104,14 @@ private slots:
         QCOMPARE(p->ComboBox44 ? p->ComboBox44->count() : -1, zachyceni);
         if (p->ComboBox44)
             QCOMPARE(!p->CheckBox2->isHidden(), hodiny);
+        // The overview shows every row's caption and the configuration read.
+        QCOMPARE(TextBunky(p->StringGrid1, 0, 1), QStringLiteral("Adresa"));
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 1), QString::number(Adresa));
+        QCOMPARE(TextBunky(p->StringGrid1, 0, 5), QStringLiteral("Digitální vstup DIN0"));
+        QVERIFY(!TextBunky(p->StringGrid1, 1, 5).isEmpty());
+        const int citac0 = p->Label2->text().contains(QStringLiteral("8 čítačů")) ? 14 : 10;
+        QCOMPARE(TextBunky(p->StringGrid1, 0, citac0), QStringLiteral("Čítač CNT0"));
+        QVERIFY(!TextBunky(p->StringGrid1, 1, citac0).isEmpty());
     }
 
     // The configuration tab's checks; an accepted tab replaces the configuration.
