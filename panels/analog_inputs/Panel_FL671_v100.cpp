@@ -257,9 +257,8 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
                                QStringLiteral("Chyba čidla")},
                  ain);
     StringGrid2->setColumnWidth(0, 60);
-    StringGrid2->setColumnWidth(1, 280);
-    StringGrid2->setColumnWidth(2, 100);
-    StringGrid2->setFixedWidth(444);
+    SirkaSloupce(StringGrid2, 1, {QStringLiteral("Aktuální hodnota s uživatelským přepočtem")}, 280);
+    SirkaSloupce(StringGrid2, 2, {QStringLiteral("Chyba čidla")}, 100);
     StringGrid2->setEnabled(false);
     gh->addWidget(StringGrid2);
     radek->addWidget(hodnoty, 0, Qt::AlignTop);

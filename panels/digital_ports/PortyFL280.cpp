@@ -174,8 +174,8 @@ TForm280::TForm280(QWidget* parent, const TVarianta& varianta)
         din << QStringLiteral("DIN%1").arg(n);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
     StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 250);
-    StringGrid2->setFixedWidth(304);
+    SirkaSloupce(StringGrid2, 1,
+                 {vstupy::TextVstupu(true, false, QString(), QStringLiteral("0V nebo vstup nezapojen"))}, 250);
     vv->addWidget(StringGrid2);
     vv->addStretch(1);
     radek->addWidget(gvstupy, 0);

@@ -132,3 +132,38 @@ void ZalamujBunky(QTableWidget* m)
     m->setItemDelegate(new TZalomenaBunka(m));
     m->setWordWrap(true);
 }
+
+void ZalomDlouheRadky(QTableWidget* m)
+{
+    bool zmena = false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        int potreba = m->rowHeight(r);
+        for (int s = 0; s < m->columnCount(); ++s) {
+            const QTableWidgetItem* it = m->item(r, s);
+            if (!it || it->text().isEmpty())
+                continue;
+            QString text = it->text();
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QFontMetrics fm(it->font());
+            if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) + OkrajBunky(m) <= m->columnWidth(s))
+                continue;
+            // As the wrapped cell draws it: inside the cell shrunk by 2 pixels on every side.
+            const QRect r2 = fm.boundingRect(QRect(0, 0, std::max(1, m->columnWidth(s) - 4), 100000),
+                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            potreba = std::max(potreba, r2.height() + 4);
+        }
+        if (potreba > m->rowHeight(r)) {
+            m->setRowHeight(r, potreba);
+            zmena = true;
+        }
+    }
+    if (!zmena)
+        return;
+    if (!dynamic_cast<TZalomenaBunka*>(m->itemDelegate()))
+        ZalamujBunky(m);
+    int vyska = 2 * m->frameWidth();
+    for (int r = 0; r < m->rowCount(); ++r)
+        vyska += m->rowHeight(r);
+    m->setFixedHeight(vyska);
+}

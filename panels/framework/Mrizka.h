@@ -27,3 +27,7 @@ void PovolEditaci(QTableWidget* m, int sloupec);
 // holds (CR LF or LF), inside the cell shrunk by 2 pixels on every side; rows that are to
 // show several lines get their height from the panel.
 void ZalamujBunky(QTableWidget* m);
+// Rows holding a text longer than its column (or with line breaks) grow to the height of the
+// wrapped lines, the cells draw wrapped (ZalamujBunky) and the grid takes the height of its
+// rows; no row shrinks.
+void ZalomDlouheRadky(QTableWidget* m);

@@ -623,7 +623,10 @@ void TFormPanelu::ProvedVypis(int typ, const QString& text)
 {
     switch (typ) {
     case 0: NastavText(text); break;
-    case 1: VypisZalozkaPrehled(); break;
+    case 1:
+        VypisZalozkaPrehled();
+        ZalomDlouheRadky(StringGrid1);  // values longer than their column go onto more lines
+        break;
     case 2: VypisZalozkaKonfiguraceModulu(); break;
     case 3: VypisZalozkaOkamziteHodnoty(); break;
     default: break;

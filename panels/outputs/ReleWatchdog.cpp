@@ -187,8 +187,7 @@ TFormRele::TFormRele(QWidget* parent, const TVarianta& varianta)
     NastavPopisy(StringGrid4, {QString(), QStringLiteral("Doba do aktivace/deaktivace výstupu")},
                  {QStringLiteral("DOUT0"), QStringLiteral("DOUT1")});
     StringGrid4->setColumnWidth(0, 60);
-    StringGrid4->setColumnWidth(1, 240);
-    StringGrid4->setFixedWidth(304);
+    SirkaSloupce(StringGrid4, 1, {QStringLiteral("Doba do aktivace/deaktivace výstupu")}, 240);
     gw->addWidget(StringGrid4, 0, Qt::AlignTop);
     auto* tlacitka = new QVBoxLayout;
     tlacitka->setSpacing(0);

@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(int(NactenaKonfigurace(m).UART_Adresa), 99);
     }
 
+    // A text longer than its column makes its row as tall as the wrapped lines and the grid
+    // as tall as its rows; a text that fits leaves the row and the grid as they were.
+    void dlouheRadky_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("radku");  // lines the row shows
+        QTest::newRow("fits") << QStringLiteral("neaktivní") << 1;
+        QTest::newRow("too long") << QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 1") << 2;
+        QTest::newRow("line break") << QStringLiteral("řádek jedna\r\nřádek dva") << 2;
+    }
+    void dlouheRadky()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, radku);
+        QTableWidget* m = VytvorMrizku(nullptr, QStringLiteral("StringGrid1"), 3, 2);
+        std::unique_ptr<QTableWidget> drzeni(m);
+        m->setColumnWidth(1, 200);
+        NastavBunku(m, 1, 1, text);
+        const int vyska = m->height();
+        ZalomDlouheRadky(m);
+        const int radek = QFontMetrics(m->item(1, 1)->font()).lineSpacing();
+        QCOMPARE(m->rowHeight(0), 22);
+        QCOMPARE(m->rowHeight(2), 22);
+        if (radku == 1) {
+            QCOMPARE(m->rowHeight(1), 22);
+            QCOMPARE(m->height(), vyska);
+        } else {
+            QVERIFY2(m->rowHeight(1) >= radku * radek && m->rowHeight(1) < (radku + 1) * radek + 4,
+                     qPrintable(QString::number(m->rowHeight(1))));
+            QCOMPARE(m->height(), vyska - 22 + m->rowHeight(1));
+        }
+    }
+
     // A text with a line break shows on two lines of a tall row, from the top of the cell
     // (the grid's own drawing would centre it).
     void bunkaSeZalomenim_data()
