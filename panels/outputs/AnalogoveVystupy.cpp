@@ -271,8 +271,8 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
         NastavBunku(StringGrid4, 0, 0, QStringLiteral("Chyba výstupu"));
         NastavBunku(StringGrid4, 0, 1, QStringLiteral("0"));
         NastavBunku(StringGrid4, 0, 2, QStringLiteral("0"));
-        StringGrid4->setColumnWidth(0, 100);
-        StringGrid4->setFixedSize(104, 3 * 22 + 4);
+        SirkaSloupce(StringGrid4, 0, {QStringLiteral("Chyba výstupu")}, 100);
+        StringGrid4->setFixedHeight(3 * 22 + 4);
         gv->addWidget(StringGrid4, 0, 3, 3, 1);
     }
     gv->setColumnStretch(2, 1);
