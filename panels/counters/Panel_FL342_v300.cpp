@@ -9,6 +9,7 @@ const ssi::TVarianta& Varianta()
         v.Popis.Znacka = QStringLiteral("FL342");
         v.Popis.Modely = {{QStringLiteral("FL-342  "), QStringLiteral("FL-342")}};
         v.Popis.JinyModel = QStringLiteral("FL-344");
+        v.Popis.Baud230400 = true;
         v.Popis.CteniInit = false;
         v.Popis.LogTlacitkaSmazat = false;
         v.Vstupu = 2;

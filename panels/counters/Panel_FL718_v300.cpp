@@ -9,6 +9,7 @@ const ssi::TVarianta& Varianta()
         v.Popis.Znacka = QStringLiteral("FL718");
         v.Popis.Modely = {{QStringLiteral("FL-718  "), QStringLiteral("FL-718")}};
         v.Popis.JinyModel = QStringLiteral("FL-719");
+        v.Popis.Baud230400 = true;
         v.Popis.CteniInit = false;
         v.Popis.LogTlacitkaSmazat = false;
         v.Vstupu = 1;

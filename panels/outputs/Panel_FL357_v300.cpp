@@ -9,6 +9,7 @@ const analogove::TVarianta& Varianta()
         v.Popis.Znacka = QStringLiteral("FL357");
         v.Popis.Modely = {{QStringLiteral("FL-357  "), QStringLiteral("FL-357")}};
         v.Popis.JinyModel = QStringLiteral("FL-357");
+        v.Popis.Baud230400 = true;
         v.Popis.ObnovitOkamziteKonfiguraci = true;
         v.Popis.CteniInit = false;
         return v;

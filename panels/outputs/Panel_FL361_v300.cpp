@@ -9,6 +9,7 @@ const analogove::TVarianta& Varianta()
         v.Popis.Znacka = QStringLiteral("FL361");
         v.Popis.Modely = {{QStringLiteral("FL-361  "), QStringLiteral("FL-361")}};
         v.Popis.JinyModel = QStringLiteral("FL-361");
+        v.Popis.Baud230400 = true;
         v.Popis.ObnovitOkamziteKonfiguraci = true;
         v.Popis.CteniInit = false;
         v.Popis.Restart = TPopisPanelu::RestartPrikaz101;
