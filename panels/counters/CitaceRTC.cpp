@@ -261,7 +261,7 @@ bool TKomThreadCitace::VlastniZapisy()
     if (Stav.fClrOdber) {
         Stav.fClrOdber = false;
         const Byte maska = Byte(Stav.Kopie().Aktual.Odber_Clr);
-        if (!ObsluzZapis(QStringLiteral("CLR Odber"), [&] {
+        if (!ObsluzOperaci(QStringLiteral("CLR Odber"), [&] {
                 std::array<Byte, 5> d{0, 0, maska, 0, 0};
                 if (!Prikaz(1, 113, d))
                     return false;
@@ -276,7 +276,7 @@ bool TKomThreadCitace::VlastniZapisy()
         if (i >= 0 && i < 8) {
             const TModul_Aktual a = Stav.Kopie().Aktual;
             const Cardinal d0 = a.OdberD_W[std::size_t(i)], d1 = a.Odber_W[std::size_t(i)];
-            if (!ObsluzZapis(QStringLiteral("zapis Odber"), [&] {
+            if (!ObsluzZapis(QStringLiteral("Odber"), [&] {
                     std::array<Byte, 5> d{0, Byte(d0), Byte(d0 >> 8), Byte(d0 >> 16), Byte(d0 >> 24)};
                     std::array<Byte, 5> e{0, Byte(d1), Byte(d1 >> 8), Byte(d1 >> 16), Byte(d1 >> 24)};
                     return Prikaz(1, Byte(128 + i), d) && Prikaz(1, Byte(136 + i), e);
@@ -286,7 +286,7 @@ bool TKomThreadCitace::VlastniZapisy()
     }
     if (Stav.fClrZachyt) {
         Stav.fClrZachyt = false;
-        if (!ObsluzZapis(QStringLiteral("CLR Zachyt"), [&] {
+        if (!ObsluzOperaci(QStringLiteral("CLR Zachyt"), [&] {
                 std::array<Byte, 5> d{0, 255, 0, 0, 0};
                 return Prikaz(1, 78, d);
             }))
@@ -524,9 +524,11 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     }
 
     // Live values.
-    QStringList din;
-    for (int i = 0; i < n; ++i)
+    QStringList din, cnt;
+    for (int i = 0; i < n; ++i) {
         din << QStringLiteral("DIN%1").arg(i);
+        cnt << QStringLiteral("CNT%1").arg(i);
+    }
     auto* radek = new QHBoxLayout;
     auto* skupinaVstupu = new QGroupBox(sekceVstupu, TabSheet3);
     auto* vv = new QVBoxLayout(skupinaVstupu);
@@ -565,11 +567,10 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         auto* odbery = new QGroupBox(QStringLiteral("Celkové odběry"), TabSheet3);
         auto* ro = new QHBoxLayout(odbery);
         StringGrid9 = VytvorMrizku(odbery, QStringLiteral("StringGrid9"), n + 1, 3);
-        NastavPopisy(StringGrid9, {QString(), QStringLiteral("Celkový odběr [x]"), QStringLiteral("OVFL")}, din);
+        NastavPopisy(StringGrid9, {QString(), QStringLiteral("Celkový odběr [x]"), QStringLiteral("OVFL")}, cnt);
         StringGrid10 = VytvorMrizku(odbery, QStringLiteral("StringGrid10"), n + 1, 1);
         NastavBunku(StringGrid10, 0, 0, QStringLiteral("Hodnota nastavení"));
         for (int i = 1; i <= n; ++i) {
-            NastavBunku(StringGrid9, 0, i, QStringLiteral("CNT%1").arg(i - 1));
             NastavBunku(StringGrid9, 1, i, QStringLiteral("0"));
             NastavBunku(StringGrid9, 2, i, QStringLiteral("0"));
             NastavBunku(StringGrid10, 0, i, QStringLiteral("0"));
@@ -610,7 +611,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         auto* rk = new QHBoxLayout(okamzite);
         StringGrid11 = VytvorMrizku(okamzite, QStringLiteral("StringGrid11"), n + 1, 3);
         NastavPopisy(StringGrid11,
-                     {QString(), QStringLiteral("Okamžitý odběr [x/hod]"), QStringLiteral("1/4hod. odběr [x]")}, din);
+                     {QString(), QStringLiteral("Okamžitý odběr [x/hod]"), QStringLiteral("1/4hod. odběr [x]")}, cnt);
         StringGrid11->setColumnWidth(0, 50);
         SirkaSloupce(StringGrid11, 1, {QStringLiteral("Okamžitý odběr [x/hod]")}, 170);
         SirkaSloupce(StringGrid11, 2, {QStringLiteral("1/4hod. odběr [x]")}, 170);
@@ -625,7 +626,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         NastavPopisy(StringGrid12,
                      {QString(), QStringLiteral("Celkový odběr [x]"), QStringLiteral("1/4hod. odběr [x]"),
                       QStringLiteral("Záchyt")},
-                     din);
+                     cnt);
         StringGrid12->setColumnWidth(0, 50);
         SirkaSloupce(StringGrid12, 1, {}, 160);
         SirkaSloupce(StringGrid12, 2, {}, 160);

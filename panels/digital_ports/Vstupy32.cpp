@@ -65,7 +65,7 @@ bool TKomThreadVstupy32::SmazHrany(std::atomic<bool>& flag, Byte registr, const 
     if (!flag)
         return true;
     flag = false;
-    return ObsluzZapis(
+    return ObsluzOperaci(
         jmeno,
         [&] {
             std::array<Byte, 5> d{0, 255, 255, 255, 255};

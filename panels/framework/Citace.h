@@ -51,7 +51,7 @@ public:
         if (s.fZapisRizeniCNT) {
             s.fZapisRizeniCNT = false;
             const std::array<Byte, 5> maska = Maska(s.Kopie().Aktual.CNT_Ctrl_W);
-            if (!t.ObsluzZapis(QStringLiteral("RUN CNT"), [&] {
+            if (!t.ObsluzOperaci(QStringLiteral("RUN CNT"), [&] {
                     std::array<Byte, 5> d = maska;
                     return t.Prikaz(1, 112, d);
                 }))
@@ -60,7 +60,7 @@ public:
         if (s.fNulovaniCNT) {
             s.fNulovaniCNT = false;
             const std::array<Byte, 5> maska = Maska(s.Kopie().Aktual.CNT_Clr);
-            if (!t.ObsluzZapis(QStringLiteral("CLR CNT"), [&] {
+            if (!t.ObsluzOperaci(QStringLiteral("CLR CNT"), [&] {
                     std::array<Byte, 5> d = maska;
                     if (!t.Prikaz(1, 113, d))
                         return false;
@@ -77,7 +77,7 @@ public:
             if (n < 0 || n >= n_.MezZapisu || n >= int(std::size(s.Kopie().Aktual.CNT_W)))
                 return true;
             const Cardinal v = s.Kopie().Aktual.CNT_W[n];
-            if (!t.ObsluzZapis(QStringLiteral("zapis CNT"), [&] {
+            if (!t.ObsluzZapis(QStringLiteral("CNT"), [&] {
                     std::array<Byte, 5> d{0, Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
                     return t.Prikaz(1, Byte(80 + n), d);
                 }))

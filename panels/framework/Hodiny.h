@@ -63,7 +63,7 @@ public:
             return true;
         s.fNastaveniRTC = false;
         const auto a = s.Kopie().Aktual;
-        return t.ObsluzZapis(
+        return t.ObsluzOperaci(
             QStringLiteral("nastaveni RTC"),
             [&] {
                 std::array<Byte, 5> d{0, a.RTC_Cas_W[0], a.RTC_Cas_W[1], a.RTC_Cas_W[2], a.RTC_Cas_W[3]};

@@ -165,7 +165,7 @@ void TKomThreadZaklad::ChybaZapisu(const QString& text)
     Log(1, text);
 }
 
-bool TKomThreadZaklad::ObsluzZapis(const QString& jmeno, const std::function<bool()>& posli, const QString& text)
+bool TKomThreadZaklad::ObsluzOperaci(const QString& jmeno, const std::function<bool()>& posli, const QString& text)
 {
     Log(2, QStringLiteral("Start ") + jmeno);
     if (!posli())

@@ -10,7 +10,7 @@
 //     TStavCitacu when it has counters, Citace.h),
 //   - a thread class derived from TKomThreadT<its state> overriding the hooks it needs
 //     (VlastniZapisy, VlastniOperace, CteniInitAktual, CteniAktual); the services Prikaz,
-//     ObsluzZapis, UkazText, Pauza, Log and CtiStatusRegistr do the common work,
+//     ObsluzZapis, ObsluzOperaci, UkazText, Pauza, Log and CtiStatusRegistr do the common work,
 //   - a form class derived from TFormPaneluT<its state> that builds its own controls in the
 //     areas the frame offers (OblastPrehledu, OblastKonfigurace, OblastPodTlacitky, OblastOkamzitych,
 //     PridejStatusRegistr), overrides the display, validation and ".cfg" hooks, calls
@@ -232,10 +232,17 @@ public:
     bool Prikaz(Byte prikaz, Byte subkod, std::array<Byte, 5>& d, TBuffer* buffer = nullptr);
     void ChybaKomunikace(Cardinal status);
     void ChybaZapisu(const QString& text = QStringLiteral("Chyba zápisu dat do paměti"));
-    // A module write of the panel: log "Start " + jmeno, posli(), text, pause, "OK",
+    // A module operation of the panel: log "Start " + jmeno, posli(), text, pause, "OK",
     // log "Stop " + jmeno. False when posli() failed (it reports itself).
-    bool ObsluzZapis(const QString& jmeno, const std::function<bool()>& posli,
-                     const QString& text = QStringLiteral("Zapsáno"));
+    bool ObsluzOperaci(const QString& jmeno, const std::function<bool()>& posli,
+                       const QString& text = QStringLiteral("Zapsáno"));
+    // A write of a value the user set (outputs, a set value, a counter) is the operation
+    // "zapis " + co: its log lines read "Start zapis " + co and "Stop zapis " + co.
+    bool ObsluzZapis(const QString& co, const std::function<bool()>& posli,
+                     const QString& text = QStringLiteral("Zapsáno"))
+    {
+        return ObsluzOperaci(QStringLiteral("zapis ") + co, posli, text);
+    }
     const TPopisPanelu& Popis() const { return popis_; }
     const TPauzyPanelu& Pauzy() const { return pauzy_; }
 

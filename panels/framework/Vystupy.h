@@ -38,7 +38,7 @@ public:
             return true;
         s.fZapisDOUT = false;
         const Cardinal v = s.Kopie().Aktual.DOUT_W;
-        return t.ObsluzZapis(QStringLiteral("zapis DOUT"), [&] {
+        return t.ObsluzZapis(QStringLiteral("DOUT"), [&] {
             std::array<Byte, 5> d{0, Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
             return t.Prikaz(1, 64, d);
         });

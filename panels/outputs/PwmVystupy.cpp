@@ -147,7 +147,7 @@ bool TKomThreadPwm::VlastniZapisy()
             continue;
         Stav.fZapisPWM[n] = false;
         const Cardinal v = Stav.Kopie().Aktual.PWM_W[n];
-        if (!ObsluzZapis(QStringLiteral("zapis PWM%1").arg(n), [&] {
+        if (!ObsluzZapis(QStringLiteral("PWM%1").arg(n), [&] {
                 std::array<Byte, 5> d{0, Byte(v), Byte(v >> 8), Byte(v >> 16), Byte(v >> 24)};
                 return Prikaz(1, Byte(n), d);
             }))

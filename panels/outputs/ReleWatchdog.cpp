@@ -95,7 +95,7 @@ bool TKomThreadRele::VlastniZapisy()
             continue;
         Stav.fZapisWD[n] = false;
         const Cardinal doba = Stav.Kopie().Aktual.DOUT_Doba_W[n];
-        if (!ObsluzZapis(QStringLiteral("zapis WD%1").arg(n), [&] {
+        if (!ObsluzZapis(QStringLiteral("WD%1").arg(n), [&] {
                 std::array<Byte, 5> d{0, Byte(doba), 0, 0, 0};
                 return Prikaz(1, Byte(80 + n), d);
             }))

@@ -57,6 +57,16 @@ QByteArray CtiSoubor(const QString& cesta)
     return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
 }
 
+QStringList RadkyLoguThreadu(const QString& znacka)
+{
+    const QString uvod = znacka + QStringLiteral(" - Thread - ");
+    QStringList r;
+    for (const QString& radek : QString::fromUtf8(CtiSoubor(QStringLiteral("Q_fl.log"))).split(QLatin1Char('\n')))
+        if (radek.contains(uvod))
+            r << radek.section(uvod, 1).trimmed();
+    return r;
+}
+
 QString TPanelFixture::Stav() const
 {
     return Form ? Form->TextStavu() : QString();

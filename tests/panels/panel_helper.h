@@ -30,6 +30,10 @@ QString ZapisSoubor(const QString& cesta, const QByteArray& obsah);
 // The file's bytes; empty when it cannot be read.
 QByteArray CtiSoubor(const QString& cesta);
 
+// The panel's thread lines in the log file "Q_fl.log" of the working directory, each the text
+// after znacka + " - Thread - ", in order.
+QStringList RadkyLoguThreadu(const QString& znacka);
+
 // Pauses short enough for tests.
 void KratkePauzy();
 // The file dialogs answer with these names ("" = cancelled) and count their calls.

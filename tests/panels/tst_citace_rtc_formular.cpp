@@ -112,6 +112,24 @@ private slots:
         const int citac0 = p->Label2->text().contains(QStringLiteral("8 čítačů")) ? 14 : 10;
         QCOMPARE(TextBunky(p->StringGrid1, 0, citac0), QStringLiteral("Čítač CNT0"));
         QVERIFY(!TextBunky(p->StringGrid1, 1, citac0).isEmpty());
+        // Live tab: the inputs' grid is captioned by input, every other grid by counter.
+        auto* grid4 = p->findChild<QTableWidget*>(QStringLiteral("StringGrid4"));
+        QVERIFY(grid4);
+        const int n = grid4->rowCount() - 1;
+        QVERIFY(n == 4 || n == 8);
+        const bool odber = p->StringGrid9 != nullptr;
+        QCOMPARE(odber, p->StringGrid11 != nullptr);
+        QCOMPARE(odber, p->StringGrid12 != nullptr);
+        QList<QPair<QTableWidget*, QString>> mrizky{{p->StringGrid2, QStringLiteral("DIN%1")},
+                                                    {grid4, QStringLiteral("CNT%1")}};
+        if (odber)
+            mrizky << qMakePair(p->StringGrid9, QStringLiteral("CNT%1")) << qMakePair(p->StringGrid11, QStringLiteral("CNT%1"))
+                   << qMakePair(p->StringGrid12, QStringLiteral("CNT%1"));
+        for (const auto& [mrizka, popis] : mrizky) {
+            QCOMPARE(mrizka->rowCount(), n + 1);
+            for (int i = 0; i < n; ++i)
+                QCOMPARE(TextBunky(mrizka, 0, i + 1), popis.arg(i));
+        }
     }
 
     // The configuration tab's checks; an accepted tab replaces the configuration.

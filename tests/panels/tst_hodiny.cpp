@@ -122,17 +122,7 @@ class TestHodiny : public QObject {
                 z.emplace_back(e.request.subCode, std::vector<std::uint8_t>(e.request.data.begin(), e.request.data.end()));
         return z;
     }
-    QStringList radkyLogu() const
-    {
-        QFile f(QStringLiteral("Q_fl.log"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList r;
-        for (const QString& radek : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
-            if (radek.contains(QLatin1String("FL998 - Thread - ")))
-                r << radek.section(QStringLiteral("FL998 - Thread - "), 1).trimmed();
-        return r;
-    }
+    QStringList radkyLogu() const { return RadkyLoguThreadu(QStringLiteral("FL998")); }
 
 private slots:
     void initTestCase()
