@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "CfgKlice.h"
+#include "DobaPlatnosti.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
 #include "PrehledPanelu.h"
@@ -67,7 +68,7 @@ QString TextFormatu(const TVarianta& v, int format, int rozsah, bool modbus)
 {
     if (format < 0 || format > 3)
         return QStringLiteral("???");
-    if (modbus && !v.FormatyPodleRozsahu && !(v.FormatyModbusPodlePrevodu && format < 2)) {
+    if (modbus && !v.FormatyPodleRozsahu) {
         if (format % 2 == 1)
             return QStringLiteral("Real (+/-100.00%)");
         return v.Proud ? QStringLiteral("Real (+/-20.000mA)") : QStringLiteral("Real (+/-10.000V)");
@@ -230,14 +231,23 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
         }
         sloupec->addWidget(skupina);
     }
-    Label13 = new QLabel(TabSheet2);
-    Label13->setObjectName(QStringLiteral("Label13"));
-    Label13->setWordWrap(true);
-    Label14 = new QLabel(TabSheet2);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setWordWrap(true);
-    sloupec->addWidget(Label13);
-    sloupec->addWidget(Label14);
+    const auto vysvetlivka = [&](const QString& jmeno, const QString& text) {
+        auto* l = new QLabel(text, TabSheet2);
+        l->setObjectName(jmeno);
+        l->setWordWrap(true);
+        return l;
+    };
+    Label13 = vysvetlivka(QStringLiteral("Label13"), QString());
+    Label14 = vysvetlivka(QStringLiteral("Label14"), QString());
+    if (v_.VysvetlivkyRozsahuAPlatnosti) {
+        PopisRozsahu = vysvetlivka(QStringLiteral("Label19"), QStringLiteral("Rozsah - rozsah napětí analogového výstupu"));
+        PopisPlatnosti = vysvetlivka(QStringLiteral("Label20"),
+                                     QStringLiteral("Platnost [s] - povolení/zakázání a doba platnosti hodnoty zapsané "
+                                                    "na analogový výstup (1-254s)"));
+    }
+    for (QLabel* l : {PopisRozsahu, Label13, PopisPlatnosti, Label14})
+        if (l)
+            sloupec->addWidget(l);
     sloupec->addStretch(1);
     OblastKonfigurace->addLayout(sloupec, 1);
 
@@ -296,6 +306,8 @@ void TFormAnalog::PoZobrazeni()
                 Platnosti[n]->hide();
                 DobyPlatnosti[n]->hide();
             }
+            if (PopisPlatnosti)
+                PopisPlatnosti->hide();
             Label13->setText(QStringLiteral("Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED%1)")
                                  .arg(v_.Kanalu - 1));
             Label14->setText(QStringLiteral("Init [mV] - inicializační hodnota výstupu po zapnutí nebo restartu (+/-10000mV)"));
@@ -331,7 +343,7 @@ void TFormAnalog::ZobrazFormat(int n, Byte format, bool modbus)
     // the format stays as it is unless the user picks another entry.
     int index = format > 3 ? -1 : format;
     if (index >= 0 && modbus && DveFormy())
-        index = format >= 2 || !v_.FormatyModbusPodlePrevodu ? format % 2 : -1;
+        index = format % 2;
     ZobrazKod(Formaty[n], format, index);
 }
 
@@ -362,7 +374,7 @@ void TFormAnalog::Prehled(const TModul& m)
         QString t = QStringLiteral("rozsah ") + TextRozsahu(v_, k.Rozsah) + QStringLiteral(",  formát ") +
                     TextFormatu(v_, k.Format, k.Rozsah, c.UART_Protokol == 1) + QStringLiteral(",  init ") +
                     QString::number(SignedInit(k.Init)) + jednotka;
-        if (k.Platnost >= 1 && k.Platnost <= 254)
+        if (TDobaPlatnosti::Aktivni(k.Platnost))
             t += QStringLiteral(",  platnost ") + QString::number(k.Platnost) + QLatin1Char('s');
         NastavBunku(StringGrid1, 1, 5 + n, t);
     }
@@ -380,7 +392,7 @@ void TFormAnalog::VypisKonfigurace(const TModul_Cfg& c)
         NaplnFormaty(n, modbus, k.Rozsah);
         ZobrazFormat(n, k.Format, modbus);
         Inity[n]->setText(QString::number(SignedInit(k.Init)));
-        const bool aktivni = k.Platnost >= 1 && k.Platnost <= 254;
+        const bool aktivni = TDobaPlatnosti::Aktivni(k.Platnost);
         Platnosti[n]->setChecked(aktivni);
         DobyPlatnosti[n]->setText(aktivni ? QString::number(k.Platnost) : QStringLiteral("60"));
         DobyPlatnosti[n]->setEnabled(aktivni);

@@ -54,9 +54,9 @@ struct TVarianta {
     bool CfgPlatnost = true;           // ".cfg" carries the validity keys
     int Kanalu = 2;                    // outputs AOUT0 ... AOUT(Kanalu - 1), 2 or 4
     int PrvniEditInit = 4;             // name of the first initial-value edit, "Edit<n>"
-    // Under Modbus RTU, formats 0 and 1 (which the two-item list does not offer) are named by
-    // the conversion "Zapsat" applies to them, not as the Modbus formats 2 and 3.
-    bool FormatyModbusPodlePrevodu = false;
+    // The configuration tab explains the range and the validity as well as the format and
+    // the initial value.
+    bool VysvetlivkyRozsahuAPlatnosti = false;
 };
 
 // Parameters in the order they are read and written: 63, 62, 59, 60, 57, 58, then per
@@ -102,6 +102,8 @@ public:
     std::array<QPushButton*, 4> Zapsat{};       // Button5 ...
     QLabel* Label13;  // format help
     QLabel* Label14;  // initial value help
+    QLabel* PopisRozsahu = nullptr;    // range help (Label19), where the variant has it
+    QLabel* PopisPlatnosti = nullptr;  // validity help (Label20), where the variant has it
     QTableWidget* StringGrid2;  // set values
     QTableWidget* StringGrid4 = nullptr;  // output errors
 

@@ -9,11 +9,12 @@ const analogove::TVarianta& Varianta()
         v.Popis.Znacka = QStringLiteral("FL245");
         v.Popis.Modely = {{QStringLiteral("FL-245  "), QStringLiteral("FL-245")}};
         v.Popis.JinyModel = QStringLiteral("FL-245");
+        v.Popis.Baud230400 = true;
         // A finished transfer refreshes all three tabs and reads the status register once.
         v.Popis.ObnovitOkamziteKonfiguraci = true;
         v.Kanalu = 4;
         v.PrvniEditInit = 3;
-        v.FormatyModbusPodlePrevodu = true;
+        v.VysvetlivkyRozsahuAPlatnosti = true;
         return v;
     }();
     return v;

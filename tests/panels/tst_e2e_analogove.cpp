@@ -85,7 +85,8 @@ QByteArray bajty(const std::array<Byte, 4>& b)
 
 // The text a place of the panel shows: "rozsah n", "format n", "pocetFormatu n", "init n",
 // "platnost n" (1: ticked), "skrytaPlatnost n" (1: hidden), "doba n", "prehled n" (overview
-// row n), "popis n" (live-values caption), "Label2".
+// row n), "popis n" (live-values caption), "Label2", "vysvetlivky" (the configuration tab's
+// explanations on show, joined by "|").
 QString textMista(analogove::TFormAnalog* p, const QString& misto)
 {
     const QStringList c = misto.split(QLatin1Char(' '));
@@ -111,6 +112,13 @@ QString textMista(analogove::TFormAnalog* p, const QString& misto)
         return p->PopisyKanalu[n]->text();
     if (co == QLatin1String("Label2"))
         return p->Label2->text();
+    if (co == QLatin1String("vysvetlivky")) {
+        QStringList t;
+        for (const QLabel* l : {p->PopisRozsahu, p->Label13, p->PopisPlatnosti, p->Label14})
+            if (l && !l->isHidden())
+                t << l->text();
+        return t.join(QLatin1Char('|'));
+    }
     return QStringLiteral("<unknown place %1>").arg(misto);
 }
 
@@ -226,21 +234,25 @@ private slots:
             QCOMPARE(p.Chyba, chyba);
     }
 
-    // Format names follow the conversion the panel applies, whatever the protocol.
+    // Format names by protocol: under Modbus RTU the voltage units name every format by the
+    // two Modbus entries (0 as 2, 1 as 3), whatever conversion "Zapsat" applies to it.
     void nazvyFormatu_data()
     {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<int>("format");
         QTest::addColumn<bool>("modbus");
         QTest::addColumn<QString>("nazev");
-        const QString u245 = QStringLiteral("FL245_v300");
-        QTest::newRow("245 0 linqo") << u245 << 0 << false << "Bin (0-65535)";
-        QTest::newRow("245 0 modbus") << u245 << 0 << true << "Bin (0-65535)";
-        QTest::newRow("245 1 modbus") << u245 << 1 << true << "Integer (+/-10000mV)";
-        QTest::newRow("245 2 modbus") << u245 << 2 << true << "Real (+/-10.000V)";
-        QTest::newRow("245 3 modbus") << u245 << 3 << true << "Real (+/-100.00%)";
-        QTest::newRow("245 3 linqo") << u245 << 3 << false << "Procenta (+/-10000)";
-        QTest::newRow("245 4") << u245 << 4 << false << "???";
+        for (const QString& u : {QStringLiteral("FL245_v300"), QStringLiteral("FL357_v300")}) {
+            const QByteArray j = u.left(5).toLatin1();
+            QTest::newRow(j + " 0 linqo") << u << 0 << false << "Bin (0-65535)";
+            QTest::newRow(j + " 1 linqo") << u << 1 << false << "Integer (+/-10000mV)";
+            QTest::newRow(j + " 0 modbus") << u << 0 << true << "Real (+/-10.000V)";
+            QTest::newRow(j + " 1 modbus") << u << 1 << true << "Real (+/-100.00%)";
+            QTest::newRow(j + " 2 modbus") << u << 2 << true << "Real (+/-10.000V)";
+            QTest::newRow(j + " 3 modbus") << u << 3 << true << "Real (+/-100.00%)";
+            QTest::newRow(j + " 3 linqo") << u << 3 << false << "Procenta (+/-10000)";
+            QTest::newRow(j + " 4") << u << 4 << true << "???";
+        }
     }
     void nazvyFormatu()
     {
@@ -271,7 +283,7 @@ private slots:
             const TParametry nastaveni{{59, 1}, {60, 2}, {0, 0x11} /* range 1, format 1 */, {1, 0x20} /* range 0, format 2 */,
                                        {48, 30}, {49, 255}, {64, 0x10} /* AOUT0 init 10000 (FL-357: -10000) */,
                                        {65, 0x27}, {66, proud ? 0 : 0x80}};
-            const TMista zobrazeno{{"rozsah 0", "1"},
+            TMista zobrazeno{{"rozsah 0", "1"},
                                    {"init 0", proud ? "10000" : "-10000"},
                                    {"platnost 0", "1"},
                                    {"doba 0", "30"},
@@ -280,6 +292,15 @@ private slots:
                                    {"prehledKonec 5", ",  platnost 30s"},
                                    {"pocetFormatu 0", dve ? "2" : "4"},
                                    {"format 0", dve ? "Real (+/-100.00%)" : "Integer (4000-20000uA)"}};
+            if (!proud)
+                zobrazeno.push_back(
+                    {"vysvetlivky",
+                     verze.startsWith(QLatin1String("1.0"))
+                         ? "Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED1)|"
+                           "Init [mV] - inicializační hodnota výstupu po zapnutí nebo restartu (+/-10000mV)"
+                         : "Formát - formát čísla a jednotka dat zapisovaných do modulu (periferie ED0-ED3 - závisí na "
+                           "protokolu)|Init [mV] - inicializační hodnota výstupu po zapnutí, restartu nebo po vypršení "
+                           "doby platnosti (+/-10000mV)"});
             const TMista zmeny{{"adresa", "9"}, {"init 1", proud ? "4000" : "-10000"}};
             const TParametry zapsane{{63, 9},  {62, 4},    {59, 1},  {60, 2},   {57, 0},  {58, 0},
                                      {0, 0x11}, {48, 30},   {64, 0x10}, {65, 0x27}, {66, proud ? 0 : 0x80}, {67, 0},
@@ -303,7 +324,16 @@ private slots:
                 {"init 3", "-2500"},
                 {"prehled 8", "rozsah 0 - 10V,  formát Real (+/-10.000V),  init -2500mV,  platnost 17s"},
                 {"popis 2", "0 - 5V / Real (+/-100.00%)"},
-                {"Label2", "- 4 analogové výstupy pro napěťové signály"}};
+                {"Label2", "- 4 analogové výstupy pro napěťové signály"},
+                {"vysvetlivky",
+                 verze == QLatin1String("3.00")
+                     ? "Rozsah - rozsah napětí analogového výstupu|Formát - formát čísla a jednotka dat zapisovaných do "
+                       "modulu (periferie ED0-ED3 - závisí na protokolu)|Platnost [s] - povolení/zakázání a doba platnosti "
+                       "hodnoty zapsané na analogový výstup (1-254s)|Init [mV] - inicializační hodnota výstupu po zapnutí, "
+                       "restartu nebo po vypršení doby platnosti (+/-10000mV)"
+                     : "Rozsah - rozsah napětí analogového výstupu|Formát - formát čísla a jednotka dat zapisovaných do "
+                       "modulu (periferie ED0-ED3)|Init [mV] - inicializační hodnota výstupu po zapnutí nebo restartu "
+                       "(+/-10000mV)"}};
             const TMista zmeny{{"init 0", "-10000"}};
             TParametry zapsane{{63, 4}, {62, 4}, {59, 1}, {60, 1}, {57, 0}, {58, 0}};
             const std::array<int, 4> parametr{0, 0, 0x33, 0x21};  // bits 2-3 and 6-7 read are not kept
@@ -483,6 +513,40 @@ private slots:
         }
     }
 
+    // A set value's write is logged as the panel write "zapis AOUTn": its start and stop lines
+    // stand next to each other.
+    void logZapisu_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("verze");
+        QTest::addColumn<QString>("znacka");
+        QTest::newRow("FL-357 3.00") << "FL-357" << "3.00" << "FL357";
+        QTest::newRow("FL-361 1.00") << "FL-361" << "1.00" << "FL361";
+        QTest::newRow("FL-361 3.00") << "FL-361" << "3.00" << "FL361";
+        QTest::newRow("FL-245 3.00") << "FL-245" << "3.00" << "FL245";
+    }
+    void logZapisu()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, verze);
+        QFETCH(QString, znacka);
+        const int kanalu = kanaluTypu(typ);
+        sim.NovyModul(adresaTypu(typ), typ.toStdString(), verze.toStdString());
+        QFile::remove(QStringLiteral("Q_fl.log"));
+        QVERIFY(sim.OtevriOkno(0x8000));
+        auto* p = dynamic_cast<analogove::TFormAnalog*>(sim.OtevriAZtis(pocetCteni(kanalu) + 1));
+        QVERIFY(p);
+        for (int n = 0; n < kanalu; ++n) {
+            NastavBunku(p->StringGrid2, 1, n + 1, QStringLiteral("0"));
+            p->Zapsat[n]->click();
+            const QString stop = QStringLiteral("Stop zapis AOUT%1").arg(n);
+            QTRY_VERIFY(RadkyLoguThreadu(znacka).contains(stop));
+            const QStringList log = RadkyLoguThreadu(znacka);
+            QCOMPARE(log.value(log.indexOf(stop) - 1), QStringLiteral("Start zapis AOUT%1").arg(n));
+        }
+        QCOMPARE(sim.Kolikrat({1, kanalu - 1, {0, 0, 0, 0, 0}}), 1L);
+    }
+
     // "Zapsat" of two outputs pressed while the thread is busy: both go out in its next pass,
     // output 0 first, each into its own register.
     void zadaneHodnotyBehemCteni()
@@ -534,29 +598,19 @@ private slots:
         QVERIFY(p->Button3->isHidden());
     }
 
-    // Under Modbus RTU a module's format 0 or 1 has no entry of its own in the two-item list.
-    // FL-357 shows the entry that carries its text, FL-245 no selection (and names it by its
-    // conversion); either way it is written back as it was unless the user picks an entry.
-    // Changing the protocol by hand refills both lists and takes their first entry.
+    // Under Modbus RTU a module's format 0 or 1 has no entry of its own in the two-item list:
+    // the list, the overview and the live tab name it by the entry that carries its name (0 as
+    // 2, 1 as 3), and the format is written back as it was unless the user picks another
+    // entry. Changing the protocol by hand refills both lists and takes their first entry.
     void formatyModbusBezPolozky_data()
     {
         QTest::addColumn<QString>("typ");
-        QTest::addColumn<int>("polozka0");      // entry shown for AOUT0, format 0
-        QTest::addColumn<int>("polozka1");      // entry shown for AOUT1, format 1
-        QTest::addColumn<QString>("prehled1");  // in AOUT1's overview row, "": not checked
-        QTest::addColumn<int>("vybrany");       // code when AOUT1's entry 1 is picked, -1: not checked
-        QTest::addColumn<bool>("prepniProtokol");
-        QTest::newRow("FL-357") << "FL-357" << 0 << 1 << "" << -1 << true;
-        QTest::newRow("FL-245") << "FL-245" << -1 << -1 << "formát Integer (+/-10000mV)" << 3 << false;
+        QTest::newRow("FL-357") << "FL-357";
+        QTest::newRow("FL-245") << "FL-245";
     }
     void formatyModbusBezPolozky()
     {
         QFETCH(QString, typ);
-        QFETCH(int, polozka0);
-        QFETCH(int, polozka1);
-        QFETCH(QString, prehled1);
-        QFETCH(int, vybrany);
-        QFETCH(bool, prepniProtokol);
         sim.NovyModul(adresaTypu(typ), typ.toStdString(), "3.00");
         sim.Modul->setParameter(59, 1);
         sim.Modul->setParameter(0, 0x00);
@@ -564,8 +618,14 @@ private slots:
         auto* p = sim.OtevriOknoAPanel<analogove::TFormAnalog>();
         QVERIFY(p);
         QCOMPARE(p->Formaty[1]->count(), 2);
-        QCOMPARE(p->Formaty[0]->currentIndex(), polozka0);
-        QCOMPARE(p->Formaty[1]->currentIndex(), polozka1);
+        QCOMPARE(p->Formaty[0]->currentIndex(), 0);
+        QCOMPARE(p->Formaty[1]->currentIndex(), 1);
+        QVERIFY2(TextBunky(p->StringGrid1, 1, 5).contains(QStringLiteral("formát Real (+/-10.000V),")),
+                 qPrintable(TextBunky(p->StringGrid1, 1, 5)));
+        QVERIFY2(TextBunky(p->StringGrid1, 1, 6).contains(QStringLiteral("formát Real (+/-100.00%),")),
+                 qPrintable(TextBunky(p->StringGrid1, 1, 6)));
+        QCOMPARE(p->PopisyKanalu[0]->text(), QStringLiteral("+/- 10V / Real (+/-10.000V)"));
+        QCOMPARE(p->PopisyKanalu[1]->text(), QStringLiteral("+/- 10V / Real (+/-100.00%)"));
         QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
         QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[0].Format), 0);
         QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), 1);
@@ -574,22 +634,17 @@ private slots:
         QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
         QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[0].Format), 0);
         QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), 1);
-        if (!prehled1.isEmpty())
-            QVERIFY2(TextBunky(p->StringGrid1, 1, 6).contains(prehled1), qPrintable(TextBunky(p->StringGrid1, 1, 6)));
-        if (vybrany >= 0) {
-            p->Formaty[1]->setCurrentIndex(1);
-            QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
-            QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), vybrany);
-        }
-        if (prepniProtokol) {
-            p->ComboBox2->setCurrentIndex(0);
-            QCOMPARE(p->Formaty[1]->count(), 4);
-            QCOMPARE(p->Formaty[1]->currentIndex(), 0);
-            p->ComboBox2->setCurrentIndex(1);
-            QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
-            QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[0].Format), 2);
-            QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), 2);
-        }
+        // Picking the other entry takes its Modbus format.
+        p->Formaty[1]->setCurrentIndex(0);
+        QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
+        QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), 2);
+        p->ComboBox2->setCurrentIndex(0);
+        QCOMPARE(p->Formaty[1]->count(), 4);
+        QCOMPARE(p->Formaty[1]->currentIndex(), 0);
+        p->ComboBox2->setCurrentIndex(1);
+        QVERIFY(p->NacteniZalozkaKonfiguraceModulu());
+        QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[0].Format), 2);
+        QCOMPARE(int(p->Stav->Kopie().Cfg.AOUT[1].Format), 2);
     }
 
     void cfgSoubor_data()
