@@ -403,10 +403,7 @@ void TFormUniverzalni::Prehled(const TModul& m)
                     QStringLiteral("počáteční stav = ") + QString::number((c.DOUT_Init >> i) & 1) +
                         QStringLiteral(",  výstup aktivován hodnotou ") +
                         (c.DOUT_Negace & (1u << i) ? QStringLiteral("0") : QStringLiteral("1")));
-    // 255 is shown as the time it stands for, as the module reports it.
-    NastavBunku(StringGrid1, 1, r.Platnost,
-                c.DOUT_Platnost == 0 ? QStringLiteral("neaktivní")
-                                     : QString::number(c.DOUT_Platnost) + QStringLiteral(" s"));
+    NastavBunku(StringGrid1, 1, r.Platnost, TDobaPlatnosti::TextPrehledu(c.DOUT_Platnost));
 }
 
 void TFormUniverzalni::Okamzite(const TModul& m)

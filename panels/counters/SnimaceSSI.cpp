@@ -452,10 +452,7 @@ void TFormSSI::Prehled(const TModul& m)
                     QStringLiteral("počáteční stav = ") + QString::number((c.DOUT_Init >> n) & 1) +
                         QStringLiteral(",  výstup aktivován hodnotou ") + QString::number((c.DOUT_Negace >> n) & 1));
     }
-    // The overview names the byte as the module keeps it (255 included); the tab's control
-    // treats 255 as inactive.
-    NastavBunku(StringGrid1, 1, 17,
-                c.DOUT_Platnost == 0 ? QStringLiteral("neaktivní") : QString::number(c.DOUT_Platnost) + QStringLiteral(" s"));
+    NastavBunku(StringGrid1, 1, 17, TDobaPlatnosti::TextPrehledu(c.DOUT_Platnost));
 }
 
 void TFormSSI::VypisKonfigurace(const TModul_Cfg& c)

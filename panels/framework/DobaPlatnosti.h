@@ -54,7 +54,8 @@ public:
     void ZmenaSeznamu();
 
     // The overview's text: "N s" for an active time, "neaktivní" for 0 and for 255, which the
-    // module treats as inactive as well.
+    // module treats as inactive as well. Every overview row of a validity time takes it, so the
+    // overview says what the configuration tab shows.
     static QString TextPrehledu(Cardinal doba);
     static bool Aktivni(Cardinal doba) { return doba >= 1 && doba <= 254; }
 

@@ -129,8 +129,9 @@ private slots:
                  QStringLiteral("kódování = binary code,  počet bitů = 32,  posun = 5 doprava"));
         QCOMPARE(TextBunky(p->StringGrid1, 1, 6), QStringLiteral("timeout = 1000 ms"));
         QCOMPARE(TextBunky(p->StringGrid1, 1, 15), QStringLiteral("režim = "));
-        QCOMPARE(TextBunky(p->StringGrid1, 1, 17), QStringLiteral("255 s"));
-        // Mode 7 shows no selection and is kept; the validity 255 shows as inactive.
+        // Mode 7 shows no selection and is kept; the validity 255 shows as inactive, on the
+        // overview as on the configuration tab.
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 17), QStringLiteral("neaktivní"));
         QCOMPARE(p->Rezim[1]->currentIndex(), -1);
         QCOMPARE(p->Platnost->Seznam->currentIndex(), 0);
         QVERIFY(!p->Platnost->Seznam->isEnabled());  // neither output is a digital output

@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(TextBunky(p->StringGrid1, 1, 21), QStringLiteral("aktivní vstup indikován hodnotou 0"));
         QCOMPARE(TextBunky(p->StringGrid1, 1, 25), QStringLiteral("počáteční stav = 1,  výstup aktivován hodnotou 1"));
         QCOMPARE(TextBunky(p->StringGrid1, 1, 26), QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 0"));
-        QCOMPARE(TextBunky(p->StringGrid1, 1, 28), QStringLiteral("255 s"));
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 28), QStringLiteral("neaktivní"));  // 255: inactive, as on the tab
         QCOMPARE(p->StringGrid1->rowCount(), 29);
         QCOMPARE(p->StringGrid1->rowHeight(6), 40);
         // FL-606: one line, the compensation for a resistive range whatever the wiring.
