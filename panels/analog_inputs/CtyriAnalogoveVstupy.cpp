@@ -351,6 +351,11 @@ QString TFormAIN::TextRozsahu(Byte kod) const
     return kod < v_.Rozsahy.size() ? v_.Rozsahy[kod] : QString();
 }
 
+double TFormAIN::Konstanta(double hodnota) const
+{
+    return v_.Konstanty == TKonstanty::Single ? DesetinneSingle(hodnota) : hodnota;
+}
+
 void TFormAIN::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
@@ -363,8 +368,8 @@ void TFormAIN::Prehled(const TModul& m)
             t += QStringLiteral(",  kompenzace ") + RealNaTextPevne(a.KompenzaceVedeni, 3) + QStringLiteral(" Ω");
         NastavBunku(StringGrid1, 1, 5 + i, t);
         NastavBunku(StringGrid1, 1, 10 + i,
-                    QStringLiteral("Q = ") + RealNaTextPevne(a.Q, 6) + QStringLiteral(",  K = ") +
-                        RealNaTextPevne(a.K, 6));
+                    QStringLiteral("Q = ") + RealNaTextPevne(Konstanta(a.Q), 6) + QStringLiteral(",  K = ") +
+                        RealNaTextPevne(Konstanta(a.K), 6));
     }
 }
 
@@ -374,8 +379,8 @@ void TFormAIN::VypisKonfigurace(const TModul_Cfg& c)
         const TVstup& a = c.AIN[i];
         vyber(Rozsahy[i], a.Rozsah & v_.MaskaRozsahu);
         vyber(Filtry[i], a.Filtr & 1);
-        EditQ[i]->setText(RealNaTextPevne(a.Q, 6));
-        EditK[i]->setText(RealNaTextPevne(a.K, 6));
+        EditQ[i]->setText(RealNaTextPevne(Konstanta(a.Q), 6));
+        EditK[i]->setText(RealNaTextPevne(Konstanta(a.K), 6));
         if (v_.Kompenzace)
             EditKompenzace[i]->setText(RealNaTextPevne(a.KompenzaceVedeni, 3));
     }
@@ -419,8 +424,8 @@ void TFormAIN::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     }
     z.Sekce(sekcePrepoctu);
     for (int i = 0; i < PocetVstupu; ++i) {
-        z.Klic(vstup(i) + QStringLiteral(" - konstanta K"), RealNaTextObecne(c.AIN[i].K));
-        z.Klic(vstup(i) + QStringLiteral(" - konstanta Q"), RealNaTextObecne(c.AIN[i].Q));
+        z.Klic(vstup(i) + QStringLiteral(" - konstanta K"), RealNaTextObecne(Konstanta(c.AIN[i].K)));
+        z.Klic(vstup(i) + QStringLiteral(" - konstanta Q"), RealNaTextObecne(Konstanta(c.AIN[i].Q)));
     }
 }
 
