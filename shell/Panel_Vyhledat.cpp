@@ -648,6 +648,10 @@ void TForm_Vyhledat::Spustit()
         ZapisLog(maska, LogPodrobnosti, QStringLiteral("Vyhledat - Tl. Spustit hledani - Txxx090_Done"));
         Txxx090_Done(nf.Rozhrani, &nf.HNDL);
         nf.Otevreno = false;
+        // The modules found over the closed interface cannot be opened any more: the list
+        // empties now, whether or not the new interface opens.
+        nf.Pocet = 0;
+        nf.Zmena = true;
     }
 
     const Byte rozhrani = Byte(Rozhrani);
