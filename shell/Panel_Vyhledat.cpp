@@ -1,5 +1,6 @@
 #include "Panel_Vyhledat.h"
 
+#include "KoleckoSFokusem.h"
 #include "Txxx090.h"
 
 #include <QComboBox>
@@ -153,6 +154,7 @@ TForm_Vyhledat::TForm_Vyhledat(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Vyhledat"));
     setAutoFillBackground(true);
+    KoleckoJenSFokusem(this);
     resize(712, 488);
 
     auto nadpis = [this](const char* jmeno, const QString& text, double zvetseni = 1.0) {
