@@ -236,13 +236,8 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
     StringGrid1->setColumnWidth(0, 195);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    if (v_.Kompenzace) {
-        // An input row with the lead compensation takes two lines.
-        ZalamujBunky(StringGrid1);
-        for (int i = 0; i < PocetVstupu; ++i)
-            StringGrid1->setRowHeight(5 + i, 38);
-        StringGrid1->setFixedHeight(14 * 22 + 4 * 16 + 2);
-    }
+    // An input row whose text (with the lead compensation) is longer than its column goes
+    // onto a second line when the overview is filled; the others keep one line.
 
     // Configuration: range and filter (and lead compensation), then the constants.
     auto* prave = new QVBoxLayout;
