@@ -95,11 +95,11 @@ TForm_About::TForm_About(QWidget* parent) : TFormDat(parent)
     tucny.setBold(true);
     Label6->setFont(tucny);
 
-    // The list sits on a disabled, bordered panel: it can be read, not edited or focused.
+    // The list sits on a bordered panel: read-only, drawn in normal colours, its text
+    // selectable and scrollable.
     auto* panelMemo = new QFrame(panel);
     panelMemo->setObjectName(QStringLiteral("Panel2"));
     panelMemo->setFrameShape(QFrame::StyledPanel);
-    panelMemo->setEnabled(false);
     Memo1 = new QPlainTextEdit(panelMemo);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

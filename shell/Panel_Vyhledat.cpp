@@ -1,5 +1,6 @@
 #include "Panel_Vyhledat.h"
 
+#include "KoleckoSFokusem.h"
 #include "Txxx090.h"
 
 #include <QComboBox>
@@ -153,6 +154,7 @@ TForm_Vyhledat::TForm_Vyhledat(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Vyhledat"));
     setAutoFillBackground(true);
+    KoleckoJenSFokusem(this);
     resize(712, 488);
 
     auto nadpis = [this](const char* jmeno, const QString& text, double zvetseni = 1.0) {
@@ -648,6 +650,10 @@ void TForm_Vyhledat::Spustit()
         ZapisLog(maska, LogPodrobnosti, QStringLiteral("Vyhledat - Tl. Spustit hledani - Txxx090_Done"));
         Txxx090_Done(nf.Rozhrani, &nf.HNDL);
         nf.Otevreno = false;
+        // The modules found over the closed interface cannot be opened any more: the list
+        // empties now, whether or not the new interface opens.
+        nf.Pocet = 0;
+        nf.Zmena = true;
     }
 
     const Byte rozhrani = Byte(Rozhrani);

@@ -236,13 +236,8 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
     StringGrid1->setColumnWidth(0, 195);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    if (v_.Kompenzace) {
-        // An input row with the lead compensation takes two lines.
-        ZalamujBunky(StringGrid1);
-        for (int i = 0; i < PocetVstupu; ++i)
-            StringGrid1->setRowHeight(5 + i, 38);
-        StringGrid1->setFixedHeight(14 * 22 + 4 * 16 + 2);
-    }
+    // An input row whose text (with the lead compensation) is longer than its column goes
+    // onto a second line when the overview is filled; the others keep one line.
 
     // Configuration: range and filter (and lead compensation), then the constants.
     auto* prave = new QVBoxLayout;
@@ -351,6 +346,11 @@ QString TFormAIN::TextRozsahu(Byte kod) const
     return kod < v_.Rozsahy.size() ? v_.Rozsahy[kod] : QString();
 }
 
+double TFormAIN::Konstanta(double hodnota) const
+{
+    return v_.Konstanty == TKonstanty::Single ? DesetinneSingle(hodnota) : hodnota;
+}
+
 void TFormAIN::Prehled(const TModul& m)
 {
     const TModul_Cfg& c = m.Cfg;
@@ -363,8 +363,8 @@ void TFormAIN::Prehled(const TModul& m)
             t += QStringLiteral(",  kompenzace ") + RealNaTextPevne(a.KompenzaceVedeni, 3) + QStringLiteral(" Ω");
         NastavBunku(StringGrid1, 1, 5 + i, t);
         NastavBunku(StringGrid1, 1, 10 + i,
-                    QStringLiteral("Q = ") + RealNaTextPevne(a.Q, 6) + QStringLiteral(",  K = ") +
-                        RealNaTextPevne(a.K, 6));
+                    QStringLiteral("Q = ") + RealNaTextPevne(Konstanta(a.Q), 6) + QStringLiteral(",  K = ") +
+                        RealNaTextPevne(Konstanta(a.K), 6));
     }
 }
 
@@ -374,8 +374,8 @@ void TFormAIN::VypisKonfigurace(const TModul_Cfg& c)
         const TVstup& a = c.AIN[i];
         vyber(Rozsahy[i], a.Rozsah & v_.MaskaRozsahu);
         vyber(Filtry[i], a.Filtr & 1);
-        EditQ[i]->setText(RealNaTextPevne(a.Q, 6));
-        EditK[i]->setText(RealNaTextPevne(a.K, 6));
+        EditQ[i]->setText(RealNaTextPevne(Konstanta(a.Q), 6));
+        EditK[i]->setText(RealNaTextPevne(Konstanta(a.K), 6));
         if (v_.Kompenzace)
             EditKompenzace[i]->setText(RealNaTextPevne(a.KompenzaceVedeni, 3));
     }
@@ -419,8 +419,8 @@ void TFormAIN::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     }
     z.Sekce(sekcePrepoctu);
     for (int i = 0; i < PocetVstupu; ++i) {
-        z.Klic(vstup(i) + QStringLiteral(" - konstanta K"), RealNaTextObecne(c.AIN[i].K));
-        z.Klic(vstup(i) + QStringLiteral(" - konstanta Q"), RealNaTextObecne(c.AIN[i].Q));
+        z.Klic(vstup(i) + QStringLiteral(" - konstanta K"), RealNaTextObecne(Konstanta(c.AIN[i].K)));
+        z.Klic(vstup(i) + QStringLiteral(" - konstanta Q"), RealNaTextObecne(Konstanta(c.AIN[i].Q)));
     }
 }
 

@@ -115,6 +115,8 @@ protected:
 
 private:
     QString TextRozsahu(Byte kod) const;
+    // A constant as the module keeps it: kept as a single, the shortest decimal of it.
+    double Konstanta(double hodnota) const;
     const TVarianta& v_;
 };
 

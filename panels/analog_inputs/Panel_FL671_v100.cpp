@@ -211,7 +211,7 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     NastavRadkyPrehledu(StringGrid1, radky);
     StringGrid1->setColumnWidth(0, 200);
     StringGrid1->setColumnWidth(1, 300);
-    StringGrid1->setEnabled(false);
+    JenProCteni(StringGrid1);
 
     // Configuration: the failed-sensor rule above the user conversion.
     auto* sloupec = new QVBoxLayout;
@@ -259,7 +259,7 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     StringGrid2->setColumnWidth(0, 60);
     SirkaSloupce(StringGrid2, 1, {QStringLiteral("Aktuální hodnota s uživatelským přepočtem")}, 280);
     SirkaSloupce(StringGrid2, 2, {QStringLiteral("Chyba čidla")}, 100);
-    StringGrid2->setEnabled(false);
+    JenProCteni(StringGrid2);
     gh->addWidget(StringGrid2);
     radek->addWidget(hodnoty, 0, Qt::AlignTop);
     auto* vpravo = new QVBoxLayout;
@@ -285,20 +285,20 @@ void TForm_FL671_v100::Prehled(const TModul& m)
     NastavBunku(StringGrid1, 1, 3, ProtokolParitaNaText(c.UART_Protokol, c.UART_KodParita));
     // A code the list has no item for shows as its number.
     NastavBunku(StringGrid1, 1, 5, c.AIN.ReakceErr < reakce.size() ? reakce[c.AIN.ReakceErr] : QString::number(c.AIN.ReakceErr));
-    NastavBunku(StringGrid1, 1, 6, RealNaTextPevne(c.AIN.HodnotaErr, 1));
+    NastavBunku(StringGrid1, 1, 6, RealNaTextPevne(DesetinneSingle(c.AIN.HodnotaErr), 1));
     for (int i = 0; i < 8; ++i)
         NastavBunku(StringGrid1, 1, 8 + i,
-                    QStringLiteral("Q = ") + RealNaTextPevne(c.UKAL[std::size_t(i)].KonstantaQ, 6) +
-                        QStringLiteral(",  K = ") + RealNaTextPevne(c.UKAL[std::size_t(i)].KonstantaK, 6));
+                    QStringLiteral("Q = ") + RealNaTextPevne(DesetinneSingle(c.UKAL[std::size_t(i)].KonstantaQ), 6) +
+                        QStringLiteral(",  K = ") + RealNaTextPevne(DesetinneSingle(c.UKAL[std::size_t(i)].KonstantaK), 6));
 }
 
 void TForm_FL671_v100::VypisKonfigurace(const TModul_Cfg& c)
 {
     ComboBox4->setCurrentIndex(c.AIN.ReakceErr & 1);
-    Edit4->setText(RealNaTextPevne(c.AIN.HodnotaErr, 1));
+    Edit4->setText(RealNaTextPevne(DesetinneSingle(c.AIN.HodnotaErr), 1));
     for (int i = 0; i < 8; ++i) {
-        EditQ[std::size_t(i)]->setText(RealNaTextPevne(c.UKAL[std::size_t(i)].KonstantaQ, 6));
-        EditK[std::size_t(i)]->setText(RealNaTextPevne(c.UKAL[std::size_t(i)].KonstantaK, 6));
+        EditQ[std::size_t(i)]->setText(RealNaTextPevne(DesetinneSingle(c.UKAL[std::size_t(i)].KonstantaQ), 6));
+        EditK[std::size_t(i)]->setText(RealNaTextPevne(DesetinneSingle(c.UKAL[std::size_t(i)].KonstantaK), 6));
     }
 }
 
@@ -332,11 +332,11 @@ void TForm_FL671_v100::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 {
     z.Sekce(sekceAnalog);
     z.Klic(klicReakce, c.AIN.ReakceErr);
-    z.Klic(klicHodnoty, RealNaTextObecne(c.AIN.HodnotaErr));
+    z.Klic(klicHodnoty, SingleNaText(c.AIN.HodnotaErr));
     z.Sekce(sekcePrepoctu);
     for (int i = 0; i < 8; ++i) {
-        z.Klic(klicK(i), RealNaTextObecne(c.UKAL[std::size_t(i)].KonstantaK));
-        z.Klic(klicQ(i), RealNaTextObecne(c.UKAL[std::size_t(i)].KonstantaQ));
+        z.Klic(klicK(i), SingleNaText(c.UKAL[std::size_t(i)].KonstantaK));
+        z.Klic(klicQ(i), SingleNaText(c.UKAL[std::size_t(i)].KonstantaQ));
     }
 }
 

@@ -303,7 +303,7 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     NastavRadkyPrehledu(StringGrid1, radky);
     StringGrid1->setColumnWidth(0, 230);
     StringGrid1->setColumnWidth(1, 330);
-    StringGrid1->setEnabled(false);
+    JenProCteni(StringGrid1);
 
     // Configuration: range lists; digital inputs and outputs beside them.
     auto* analog = new QGroupBox(sekceAnalog, TabSheet2);
@@ -378,7 +378,7 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
         g->setColumnWidth(0, 70);
         g->setColumnWidth(1, 170);
         g->setFixedWidth(244);
-        g->setEnabled(false);
+        JenProCteni(g);
         gh->addWidget(g, 0, Qt::AlignTop);
     }
     radek->addWidget(hodnoty, 0, Qt::AlignTop);
@@ -392,7 +392,7 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     StringGrid5->setColumnWidth(0, 60);
     StringGrid5->setColumnWidth(1, 300);
     StringGrid5->setFixedWidth(364);
-    StringGrid5->setEnabled(false);
+    JenProCteni(StringGrid5);
     gv->addWidget(StringGrid5);
     vpravo->addWidget(vstupy);
 

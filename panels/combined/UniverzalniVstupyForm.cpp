@@ -131,16 +131,8 @@ void TFormUniverzalni::VytvorPrehled()
     StringGrid1->setRowCount(r.Pocet);
     for (int radek = 1; radek < r.Pocet; ++radek)
         for (int s = 0; s < 2; ++s)
-            if (!StringGrid1->item(radek, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                if (s == 0) {
-                    QFont f = it->font();
-                    f.setBold(true);
-                    it->setFont(f);
-                }
-                StringGrid1->setItem(radek, s, it);
-            }
+            if (!StringGrid1->item(radek, s))
+                StringGrid1->setItem(radek, s, BunkaJenProCteni(s == 0));
     QStringList popisy(r.Pocet - 1);
     popisy[0] = QStringLiteral("Adresa");
     popisy[1] = QStringLiteral("Rychlost");

@@ -133,7 +133,8 @@ QString Smer(Byte smer)
 
 QString Predpis(double q, double k)
 {
-    return QStringLiteral("Q = ") + RealNaTextPevne(q, 6, 12) + QStringLiteral(",  K = ") + RealNaTextPevne(k, 6, 12);
+    return QStringLiteral("Q = ") + RealNaTextPevne(DesetinneSingle(q), 6, 12) + QStringLiteral(",  K = ") +
+           RealNaTextPevne(DesetinneSingle(k), 6, 12);
 }
 } // namespace
 
@@ -440,11 +441,11 @@ void TFormSSI::Prehled(const TModul& m)
     NastavBunku(StringGrid1, 1, 6, QStringLiteral("timeout = ") + QString::number(c.SSI0_TimeoutMax) + QStringLiteral(" ms"));
     NastavBunku(StringGrid1, 1, 8, Predpis(c.USER0_Prepocet_Q, c.USER0_Prepocet_K));
     NastavBunku(StringGrid1, 1, 10,
-                QStringLiteral("horní mez = ") + RealNaTextObecne(c.KOMP_MezH) + QStringLiteral(",  hystereze = ") +
-                    RealNaTextObecne(c.KOMP_HysterezeH));
+                QStringLiteral("horní mez = ") + SingleNaText(c.KOMP_MezH) + QStringLiteral(",  hystereze = ") +
+                    SingleNaText(c.KOMP_HysterezeH));
     NastavBunku(StringGrid1, 1, 11,
-                QStringLiteral("dolní mez = ") + RealNaTextObecne(c.KOMP_MezD) + QStringLiteral(",  hystereze = ") +
-                    RealNaTextObecne(c.KOMP_HysterezeD));
+                QStringLiteral("dolní mez = ") + SingleNaText(c.KOMP_MezD) + QStringLiteral(",  hystereze = ") +
+                    SingleNaText(c.KOMP_HysterezeD));
     const Byte rezimy[2] = {c.DOUT_Rezim0, c.DOUT_Rezim1};
     for (int n = 0; n < 2; ++n) {
         NastavBunku(StringGrid1, 1, 13 + 2 * n, QStringLiteral("režim = ") + RezimyListu().value(rezimy[n]));
@@ -463,16 +464,16 @@ void TFormSSI::VypisKonfigurace(const TModul_Cfg& c)
         Vstupy[i].PocetBitu->setText(QString::number(c.*p.PocetBitu));
         Vstupy[i].PosunBitu->setText(QString::number(c.*p.PosunBitu));
         Vstupy[i].Smer->setCurrentIndex((c.*p.SmerPosunu) & 1);
-        Vstupy[i].Q->setText(RealNaTextObecne(c.*p.Q));
-        Vstupy[i].K->setText(RealNaTextObecne(c.*p.K));
+        Vstupy[i].Q->setText(SingleNaText(c.*p.Q));
+        Vstupy[i].K->setText(SingleNaText(c.*p.K));
     }
     if (!v_.Komparator)
         return;
     Timeout->setText(QString::number(c.SSI0_TimeoutMax));
-    MezH->setText(RealNaTextObecne(c.KOMP_MezH));
-    HysterezeH->setText(RealNaTextObecne(c.KOMP_HysterezeH));
-    MezD->setText(RealNaTextObecne(c.KOMP_MezD));
-    HysterezeD->setText(RealNaTextObecne(c.KOMP_HysterezeD));
+    MezH->setText(SingleNaText(c.KOMP_MezH));
+    HysterezeH->setText(SingleNaText(c.KOMP_HysterezeH));
+    MezD->setText(SingleNaText(c.KOMP_MezD));
+    HysterezeD->setText(SingleNaText(c.KOMP_HysterezeD));
     ZobrazKod(Rezim[0], c.DOUT_Rezim0);
     ZobrazKod(Rezim[1], c.DOUT_Rezim1);
     for (int n = 0; n < 2; ++n) {
@@ -581,16 +582,16 @@ void TFormSSI::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     z.Sekce(sekcePrepoctu);
     for (int i = 0; i < v_.Vstupu; ++i) {
         const QString s = QStringLiteral("SSI%1 - ").arg(i);
-        z.Klic(s + QStringLiteral("konstanta K"), RealNaTextObecne(c.*PoleVstupu(i).K));
-        z.Klic(s + QStringLiteral("konstanta Q"), RealNaTextObecne(c.*PoleVstupu(i).Q));
+        z.Klic(s + QStringLiteral("konstanta K"), SingleNaText(c.*PoleVstupu(i).K));
+        z.Klic(s + QStringLiteral("konstanta Q"), SingleNaText(c.*PoleVstupu(i).Q));
     }
     if (!v_.Komparator)
         return;
     z.Sekce(sekceKomparatoru);
-    z.Klic(QStringLiteral("KOMP - horní mez"), RealNaTextObecne(c.KOMP_MezH));
-    z.Klic(QStringLiteral("KOMP - dolní mez"), RealNaTextObecne(c.KOMP_MezD));
-    z.Klic(QStringLiteral("KOMP - horní hystereze"), RealNaTextObecne(c.KOMP_HysterezeH));
-    z.Klic(QStringLiteral("KOMP - dolní hystereze"), RealNaTextObecne(c.KOMP_HysterezeD));
+    z.Klic(QStringLiteral("KOMP - horní mez"), SingleNaText(c.KOMP_MezH));
+    z.Klic(QStringLiteral("KOMP - dolní mez"), SingleNaText(c.KOMP_MezD));
+    z.Klic(QStringLiteral("KOMP - horní hystereze"), SingleNaText(c.KOMP_HysterezeH));
+    z.Klic(QStringLiteral("KOMP - dolní hystereze"), SingleNaText(c.KOMP_HysterezeD));
     z.Sekce(sekceVystupu);
     z.Klic(QStringLiteral("DOUT0 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim0));
     z.Klic(QStringLiteral("DOUT1 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim1));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <vector>
 
 #include "BlokoveCteni.h"
 #include "Mrizka.h"
@@ -211,11 +212,16 @@ public:
     void ChybaSeJmenem(bool ano) { chybaSeJmenem_ = ano; }
 
     // Values and Start/Stop captions; counters outside `pritomne` show empty cells and
-    // no buttons.
+    // no buttons. A counter that is present again (the model became known after the tab
+    // was first filled) gets back the preset "0" its row started with.
     void Vypis(const TModul& m, Cardinal pritomne = 0xFFFFFFFFu)
     {
+        skryte_.resize(std::size_t(w_.Start.size()), false);
         for (int n = 0; n < w_.Start.size(); ++n) {
             const bool je = pritomne & (1u << n);
+            if (je && skryte_[std::size_t(n)])
+                NastavBunku(w_.Nastaveni, 0, n + 1, QStringLiteral("0"));
+            skryte_[std::size_t(n)] = !je;
             if (je) {
                 NastavBunku(w_.Hodnoty, 1, n + 1, QString::number(m.Aktual.CNT_R[n]));
                 w_.Start[n]->setText(m.Aktual.CNT_Ctrl_R & (1u << n) ? QStringLiteral("Stop")
@@ -263,4 +269,5 @@ private:
     std::shared_ptr<TStavT> stav_;
     TCitaceWidgety w_;
     bool chybaSeJmenem_ = false;
+    std::vector<bool> skryte_;  // counter n's row emptied as absent
 };

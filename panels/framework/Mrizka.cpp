@@ -16,9 +16,7 @@ QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int 
     m->horizontalHeader()->hide();
     m->verticalHeader()->hide();
     m->verticalHeader()->setDefaultSectionSize(22);
-    m->setSelectionMode(QAbstractItemView::NoSelection);
-    m->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m->setFocusPolicy(Qt::NoFocus);
+    JenProCteni(m);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NastavPocetRadku(m, radku);
@@ -31,17 +29,36 @@ void NastavPocetRadku(QTableWidget* m, int radku)
     m->setFixedHeight(radku * 22 + 2);
     for (int r = 0; r < radku; ++r)
         for (int s = 0; s < m->columnCount(); ++s) {
-            if (m->item(r, s))
-                continue;
-            auto* it = new QTableWidgetItem;
-            it->setFlags(Qt::ItemIsEnabled);
-            if (r == 0 || s == 0) {
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
-            m->setItem(r, s, it);
+            if (!m->item(r, s))
+                m->setItem(r, s, BunkaJenProCteni(r == 0 || s == 0));
         }
+}
+
+QTableWidgetItem* BunkaJenProCteni(bool tucne)
+{
+    auto* it = new QTableWidgetItem;
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (tucne) {
+        QFont f = it->font();
+        f.setBold(true);
+        it->setFont(f);
+    }
+    return it;
+}
+
+void JenProCteni(QTableWidget* m)
+{
+    m->setEnabled(true);
+    m->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m->setSelectionMode(QAbstractItemView::SingleSelection);
+    m->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A click gives the grid the focus, so that the selected cell's text can be copied;
+    // the tab key passes it by.
+    m->setFocusPolicy(Qt::ClickFocus);
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int s = 0; s < m->columnCount(); ++s)
+            if (QTableWidgetItem* it = m->item(r, s))
+                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
 }
 
 int OkrajBunky(const QTableWidget* m)
@@ -119,7 +136,7 @@ public:
         p->save();
         p->setFont(o.font);
         p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                  QPalette::Text));
+                                  o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         p->setClipRect(o.rect);
         p->drawText(o.rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
         p->restore();

@@ -8,7 +8,16 @@
 class QTableWidget;
 class QWidget;
 
+class QTableWidgetItem;
+
+// A new grid is read-only (JenProCteni) with every cell holding an item (NastavPocetRadku).
 QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu);
+// A grid the user only reads: enabled and drawn in normal colours, no cell can be edited,
+// a cell can be selected by a click (and its text copied) and the grid scrolled. Cells
+// added later take the same state when they come from BunkaJenProCteni.
+void JenProCteni(QTableWidget* m);
+// A cell for a read-only grid: selectable, not editable; the captions' cells bold.
+QTableWidgetItem* BunkaJenProCteni(bool tucne = false);
 void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text);
 QString TextBunky(const QTableWidget* m, int sloupec, int radek);
 // Column 0 gets the row captions from row 1 on; row 0 the column captions.

@@ -14,11 +14,8 @@ void NastavRadkyPrehledu(QTableWidget* m, const QStringList& vlastni)
     m->setFixedHeight(pocet * 22 + 2);
     for (int r = 1; r < pocet; ++r)
         for (int s = 0; s < m->columnCount(); ++s)
-            if (!m->item(r, s)) {
-                auto* it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled);
-                m->setItem(r, s, it);
-            }
+            if (!m->item(r, s))
+                m->setItem(r, s, BunkaJenProCteni());
     NastavPopisy(m, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
 }
 

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "KoleckoSFokusem.h"
 #include "Mrizka.h"
 #include "PruzneRady.h"
 #include "Txxx090.h"
@@ -434,6 +435,9 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
 {
     FormFL = this;
     resize(750, 500);
+    // Lists, spin and edit boxes of every tab, also those a panel adds later, leave the
+    // wheel to the page unless they have the focus.
+    KoleckoJenSFokusem(this);
     auto* hlavni = new QVBoxLayout(this);
     hlavni->setContentsMargins(6, 6, 6, 0);
 

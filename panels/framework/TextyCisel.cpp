@@ -16,6 +16,21 @@ double SingleNaReal(Byte b0, Byte b1, Byte b2, Byte b3)
     return double(std::bit_cast<float>(std::uint32_t(BajtyNaCardinal(b0, b1, b2, b3))));
 }
 
+double DesetinneSingle(double hodnota)
+{
+    const float f = static_cast<float>(hodnota);
+    if (!std::isfinite(f) || f == 0.0f)
+        return double(f);
+    // The fewest significant digits whose decimal, read as a Double and rounded to a
+    // single as a write does, is the same single; nine digits always are.
+    for (int cifer = 1; cifer <= 9; ++cifer) {
+        const double d = QString::number(double(f), 'e', cifer - 1).toDouble();
+        if (std::bit_cast<std::uint32_t>(static_cast<float>(d)) == std::bit_cast<std::uint32_t>(f))
+            return d;
+    }
+    return double(f);
+}
+
 std::int32_t NaSkalovane(double hodnota, double meritko)
 {
     const double p = hodnota * meritko;
@@ -93,6 +108,11 @@ QString RealNaTextObecne(double hodnota, int presnost)
         t = QStringLiteral("0.") + QString(-e - 1, u'0') + d;
     }
     return SeZnamenkem(hodnota < 0, t);
+}
+
+QString SingleNaText(double hodnota)
+{
+    return RealNaTextObecne(DesetinneSingle(hodnota));
 }
 
 QString RealNaTextPevne(double hodnota, int desetin, int presnost)

@@ -16,6 +16,11 @@ std::array<Byte, 4> RealNaSingle(double hodnota);
 // The single widened to a Double exactly (0.1 written comes back as 0.100000001490116...).
 double SingleNaReal(Byte b0, Byte b1, Byte b2, Byte b3);
 inline double SingleNaReal(const std::array<Byte, 4>& b) { return SingleNaReal(b[0], b[1], b[2], b[3]); }
+// The value a single field shows: the single nearest to `hodnota` (what RealNaSingle sends)
+// as the Double of the shortest decimal (at most 9 significant digits) that converts back to
+// that same single through a Double (0.100000001490116... gives 0.1, 1.29999995... 1.3).
+// Beyond the single range it gives the infinity RealNaSingle sends; NaN stays NaN.
+double DesetinneSingle(double hodnota);
 
 // ---------------------------------------------------------------------------------------
 // Scaled 32-bit numbers: a signed numerator over an unsigned denominator.
@@ -42,3 +47,7 @@ QString RealNaTextPevne(double hodnota, int desetin, int presnost = 12);
 // zeros (1.0 → "1", -999.9 → "-999,9" where the separator is a comma); exponent notation
 // below 0.00001 and from 16 integer digits on ("1E-6", "-2,5E-7", "1E16"); 0 → "0".
 QString RealNaTextObecne(double hodnota, int presnost = 15);
+// A single field's value in the general form: RealNaTextObecne of DesetinneSingle, so
+// that the text, converted back and rounded to a single, gives the same four bytes ("0,1"
+// where the separator is a comma, not "0,100000001490116").
+QString SingleNaText(double hodnota);

@@ -143,6 +143,10 @@ private slots:
         }
         QCOMPARE(c.AIN[0].K, 1.0);
         QCOMPARE(TextBunky(p->StringGrid1, 1, 10), QStringLiteral("Q = 0.000000,  K = 1.000000"));
+        // An input row without the lead compensation is one line, as the other rows.
+        for (int i = 0; i < 4; ++i)
+            if (!TextBunky(p->StringGrid1, 1, 5 + i).contains(QStringLiteral("kompenzace")))
+                QCOMPARE(p->StringGrid1->rowHeight(5 + i), p->StringGrid1->rowHeight(1));
         // The read goes area 1, then area 5 and area 15 input by input.
         QTRY_VERIFY(kolikrat({100, 0, {0, 0, 0, 0, 0}}) > 0);
         std::vector<Zadost> ocekavane{cteniPameti(1, 59), cteniPameti(1, 62)};

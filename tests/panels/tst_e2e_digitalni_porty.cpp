@@ -184,6 +184,17 @@ private slots:
         QTRY_COMPARE(zapisyVystupu().size(), std::size_t(1));
         QCOMPARE(zapisyVystupu()[0], 0x3u);
         QTRY_COMPARE(modul()->outputs(), 0x3u);
+
+        // The presets of the counters the model has start as "0" (the model is known only
+        // after the tab was first filled); "Nastavit" sends that 0 to the counter.
+        auto* predvolby = prvek<QTableWidget>(QStringLiteral("StringGrid5"));
+        QCOMPARE(TextBunky(predvolby, 0, 1), QStringLiteral("0"));
+        QCOMPARE(TextBunky(predvolby, 0, 2), QStringLiteral("0"));
+        QCOMPARE(TextBunky(predvolby, 0, 3), QString());
+        zalozka(2);
+        sim.Sbernice().clearLog();
+        prvek(QStringLiteral("Button27"))->click();
+        QTRY_VERIFY(sim.Kolikrat(TZadost{1, 81, {0, 0, 0, 0, 0}}) == 1);
     }
 
     void fl280CitaceABeziciJednicka()

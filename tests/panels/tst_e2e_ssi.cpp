@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(int(c.SSI0_PosunBitu), 5);
         QCOMPARE(int(c.SSI0_SmerPosunu), 1);
         QCOMPARE(int(c.SSI0_TimeoutMax), 1000);
-        QCOMPARE(p->Vstupy[0].K->text(), QStringLiteral("0,100000001490116"));
+        QCOMPARE(p->Vstupy[0].K->text(), QStringLiteral("0,1"));
         QCOMPARE(p->Vstupy[0].Q->text(), QStringLiteral("-250,5"));
         QCOMPARE(p->Vstupy[0].Smer->currentIndex(), 1);
         QCOMPARE(p->MezH->text(), QStringLiteral("1500"));
@@ -369,6 +369,63 @@ private slots:
 
     // Saved and loaded again byte for byte; the modes come back from their texts; a refused
     // value names its key and keeps the current values.
+    // Singles the module holds show and save as their shortest decimal text; the file loaded
+    // and written back gives the module the same four bytes.
+    void singleTamAZpet_data()
+    {
+        QTest::addColumn<float>("k");
+        QTest::addColumn<float>("q");
+        QTest::addColumn<QString>("textK");
+        QTest::addColumn<QString>("textQ");
+        QTest::addColumn<QString>("prehled");
+        QTest::newRow("0.1 and 1.3") << 0.1f << 1.3f << "0,1" << "1,3" << "Q = 1,300000,  K = 0,100000";
+        QTest::newRow("-2.5 and 1e-6") << -2.5f << 1e-6f << "-2,5" << "1E-6" << "Q = 0,000001,  K = -2,500000";
+        QTest::newRow("12345.678") << 1.3f << 12345.678f << "1,3" << "12345,678" << "Q = 12345,678000,  K = 1,300000";
+        QTest::newRow("largest") << 1000.0f << 100000.0f << "1000" << "100000" << "Q = 100000,000000,  K = 1000,000000";
+        QTest::newRow("smallest") << -1000.0f << -100000.0f << "-1000" << "-100000"
+                                  << "Q = -100000,000000,  K = -1000,000000";
+    }
+    void singleTamAZpet()
+    {
+        QFETCH(float, k);
+        QFETCH(float, q);
+        QFETCH(QString, textK);
+        QFETCH(QString, textQ);
+        QFETCH(QString, prehled);
+        QVERIFY(novyModul("FL-342"));
+        modul->setSingle(144, k);
+        modul->setSingle(148, q);
+        auto* p = otevriAZtis(cyklu("FL-342"));
+        QVERIFY(p);
+        QCOMPARE(p->Vstupy[0].K->text(), textK);
+        QCOMPARE(p->Vstupy[0].Q->text(), textQ);
+        QCOMPARE(TextBunky(p->StringGrid1, 1, 8), prehled);
+
+        const QString soubor = QDir::current().filePath(QStringLiteral("single.cfg"));
+        OdpovediDialogu().Ulozit = soubor;
+        p->Button24->click();
+        QFile f(soubor);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bajty = f.readAll();
+        QVERIFY(bajty.contains(Cp1250(QStringLiteral("SSI0 - konstanta K = ") + textK + QStringLiteral("\r\n"))));
+        QVERIFY(bajty.contains(Cp1250(QStringLiteral("SSI0 - konstanta Q = ") + textQ + QStringLiteral("\r\n"))));
+
+        // The module forgets them; factory values, the file, and a write bring them back.
+        modul->setSingle(144, 7.0f);
+        modul->setSingle(148, 7.0f);
+        p->Button22->click();
+        OdpovediDialogu().Otevrit = soubor;
+        p->Button23->click();
+        QCOMPARE(p->Vstupy[0].K->text(), textK);
+        QCOMPARE(p->Vstupy[0].Q->text(), textQ);
+        p->Button2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(e.TextyPoSobe({QStringLiteral("Zápis konfigurace ..."), QStringLiteral("OK"),
+                                                QStringLiteral("Restart modulu ...")}),
+                                 8000);
+        QCOMPARE(parametry(144), bajtySingle(k));
+        QCOMPARE(parametry(148), bajtySingle(q));
+    }
+
     void cfgSoubor_data()
     {
         QTest::addColumn<QString>("typ");
@@ -413,7 +470,7 @@ private slots:
             QVERIFY(bajty.endsWith(Cp1250(QStringLiteral("SSI1 - konstanta Q = 0\r\n"))));
             QVERIFY(bajty.contains(Cp1250(QStringLiteral("SSI1 - konstanta K = -2,5\r\n"))));
         }
-        QVERIFY(bajty.contains(Cp1250(QStringLiteral("SSI0 - konstanta Q = 0,100000001490116\r\n"))));
+        QVERIFY(bajty.contains(Cp1250(QStringLiteral("SSI0 - konstanta Q = 0,1\r\n"))));
 
         // Factory values, then the file: everything back, saved again byte for byte.
         p->Button22->click();
@@ -439,7 +496,7 @@ private slots:
         // A value out of range is refused and reported; the other keys still load.
         QByteArray zmenene = bajty;
         zmenene.replace(Cp1250(QStringLiteral("SSI0 - počet bitů = 32")), Cp1250(QStringLiteral("SSI0 - počet bitů = 300")));
-        zmenene.replace(Cp1250(QStringLiteral("SSI0 - konstanta Q = 0,100000001490116")),
+        zmenene.replace(Cp1250(QStringLiteral("SSI0 - konstanta Q = 0,1")),
                         Cp1250(QStringLiteral("SSI0 - konstanta Q = 7.5")));
         QFile h(soubor);
         QVERIFY(h.open(QIODevice::WriteOnly | QIODevice::Truncate));

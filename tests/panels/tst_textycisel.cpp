@@ -3,6 +3,10 @@
 // "." must come out as the comma.
 #include <QtTest>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "TextyCisel.h"
 
 class TstTextyCisel : public QObject {
@@ -38,6 +42,58 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.data()), 4), bajty);
         QCOMPARE(SingleNaReal(b), zpet);
         QCOMPARE(SingleNaReal(b[0], b[1], b[2], b[3]), zpet);
+    }
+
+    // A single field's text: the shortest decimal that, read back by the panel's own text
+    // conversion and rounded to a single, gives the module's four bytes again.
+    void textSingle_data()
+    {
+        QTest::addColumn<QByteArray>("bajty");
+        QTest::addColumn<QString>("text");
+        const auto radek = [](const char* jmeno, float f, const char* text) {
+            std::uint32_t v = std::bit_cast<std::uint32_t>(f);
+            QByteArray b;
+            for (int i = 0; i < 4; ++i, v >>= 8)
+                b.append(char(v & 0xFF));
+            QTest::newRow(jmeno) << b << QString::fromLatin1(text);
+        };
+        radek("0.1", 0.1f, "0.1");
+        radek("1.3", 1.3f, "1.3");
+        radek("-2.5", -2.5f, "-2.5");
+        radek("1e-6", 1e-6f, "1E-6");
+        radek("12345.678", 12345.678f, "12345.678");
+        radek("largest Q and limit", 100000.0f, "100000");
+        radek("smallest Q and limit", -100000.0f, "-100000");
+        radek("largest K", 1000.0f, "1000");
+        radek("smallest K", -1000.0f, "-1000");
+        radek("7 significant digits", 0.1234567f, "0.1234567");
+        radek("9 digits needed", 16777216.0f + 2.0f, "16777218");
+        radek("next single above 0.1", std::nextafter(0.1f, 1.0f), "0.10000001");
+        radek("zero", 0.0f, "0");
+        radek("smallest normal single", std::numeric_limits<float>::min(), "1.1754944E-38");
+        radek("smallest subnormal single", std::numeric_limits<float>::denorm_min(), "1E-45");
+        radek("largest single", std::numeric_limits<float>::max(), "3.4028235E38");
+    }
+    void textSingle()
+    {
+        QFETCH(QByteArray, bajty);
+        QFETCH(QString, text);
+        const auto b = [&bajty](int i) { return Byte(bajty[i]); };
+        const double hodnota = SingleNaReal(b(0), b(1), b(2), b(3));
+        QCOMPARE(SingleNaText(hodnota), Carka(text));
+        double zpet = 0;
+        QVERIFY(TextNaReal(SingleNaText(hodnota), -1e39, 1e39, zpet));
+        const auto znovu = RealNaSingle(zpet);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(znovu.data()), 4), bajty);
+        // A value typed with more digits than a single keeps shows what will be sent.
+        QCOMPARE(DesetinneSingle(hodnota), DesetinneSingle(zpet));
+    }
+    // Fixed decimals of a single field start from the same shortest decimal.
+    void pevneSingle()
+    {
+        QCOMPARE(RealNaTextPevne(DesetinneSingle(double(12345.678f)), 6), Carka(QStringLiteral("12345.678000")));
+        QCOMPARE(RealNaTextPevne(DesetinneSingle(double(-999.123f)), 6), Carka(QStringLiteral("-999.123000")));
+        QCOMPARE(RealNaTextPevne(double(-999.123f), 6), Carka(QStringLiteral("-999.122986")));
     }
 
     void skalovane_data()

@@ -279,6 +279,13 @@ private slots:
         f->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QVERIFY2(f->StavovyText().startsWith(QStringLiteral("Chyba inicializace ovladače (")), qPrintable(f->StavovyText()));
         QVERIFY(!Nf().Otevreno);
+        // The list empties as at every start: no module of the closed interface is offered.
+        QCOMPARE(Nf().Pocet, 0);
+        m_okno->Timer1Timer();
+        QCOMPARE(m_okno->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Nenalezeno"));
+        QVERIFY(m_okno->findChild<QWidget*>(QStringLiteral("Panel2"))->isHidden());
+        QCOMPARE(Seznam()->rowCount(), 1);
+        QVERIFY(!Seznam()->item(0, 1) || Seznam()->item(0, 1)->text().isEmpty());
         m_bus->clearLog();
         Seznam()->setCurrentCell(0, 0);
         m_okno->OtevritModul();
