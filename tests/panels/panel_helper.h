@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "Dekl.h"
@@ -29,6 +30,13 @@ void KonecPripadu(TPanelFixture& f);
 QString ZapisSoubor(const QString& cesta, const QByteArray& obsah);
 // The file's bytes; empty when it cannot be read.
 QByteArray CtiSoubor(const QString& cesta);
+
+// Waits until `hotovo` holds or `ms` pass, serving each event the moment it arrives (the
+// panel thread's display calls among them) and looking at `hotovo` every millisecond.
+// QTest::qWaitFor sleeps about 10 ms between its rounds, and a display call that arrives
+// meanwhile holds the panel thread that long: wait with this where a test asserts a time or
+// an order that depends on the thread.
+bool CekejNa(const std::function<bool()>& hotovo, int ms = 5000);
 
 // Pauses short enough for tests.
 void KratkePauzy();

@@ -76,8 +76,7 @@ TFormPanelu* TSimPanel::OtevriANacti()
 {
     if (!OtevriPanel())
         return nullptr;
-    if (!QTest::qWaitFor([this] { return TextyPoSobe({QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}); },
-                         5000))
+    if (!CekejNa([this] { return TextyPoSobe({QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}); }))
         return nullptr;
     return Panel;
 }
