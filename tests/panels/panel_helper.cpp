@@ -41,7 +41,7 @@ TFormPanelu* TPanelFixture::OtevriBezLinky(const QString& panel, const QString& 
 {
     Modul(5, typ8, verze);
     TFormPanelu* form = Otevri(panel);
-    if (!form || !QTest::qWaitFor([this] { return Stav().startsWith(QStringLiteral("Chyba komunikace - ")); }, 5000))
+    if (!form || !CekejNa([this] { return Stav().startsWith(QStringLiteral("Chyba komunikace - ")); }))
         return nullptr;
     return form;
 }

@@ -395,6 +395,27 @@ private slots:
         QVERIFY2(t.elapsed() < 100, qPrintable(QString::number(t.elapsed())));
     }
 
+    // A held text stays for its time while the live cycle goes on; the thread's texts of
+    // that time wait, and the last shows when the time is up.
+    void drzenyText()
+    {
+        auto* f = otevri(false);
+        QVERIFY(CekejNa([&] { return sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")); }));
+        f->PageControl1->setCurrentIndex(2);
+        QVERIFY(CekejNa([&] { return sim.Bus.logSize() > 10; }));
+        sim.Texty.clear();
+        QElapsedTimer t;
+        t.start();
+        f->PodrzText(QStringLiteral("Pozor"), 300);
+        const std::size_t pred = sim.Bus.logSize();
+        QVERIFY(CekejNa([&] { return f->TextStavu() != QStringLiteral("Pozor"); }, 2000));
+        QVERIFY2(t.elapsed() >= 290, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(f->TextStavu(), QStringLiteral("OK"));
+        QCOMPARE(sim.Texty.first(), QStringLiteral("Pozor"));
+        QCOMPARE(sim.Texty.value(1), QStringLiteral("OK"));
+        QVERIFY(sim.Bus.logSize() > pred + 10);
+    }
+
     void beziciJednicka_data()
     {
         QTest::addColumn<Cardinal>("start");
