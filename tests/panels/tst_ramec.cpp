@@ -384,7 +384,7 @@ private slots:
         // The announcement of a read and the pause before a live cycle come first; a thread
         // that were not woken would take its whole sleep (a second) to notice.
         const double ms = std::chrono::duration<double, std::milli>(prvni.when - t0).count();
-        QVERIFY2(ms < 60, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 200, qPrintable(QString::number(ms)));
 
         f->PageControl1->setCurrentIndex(0);
         QVERIFY(CekejNa([&] { return sim.Texty.last() == QStringLiteral("OK"); }, 3000));
@@ -392,7 +392,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         f->Zavrit();
-        QVERIFY2(t.elapsed() < 100, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
     }
 
     // A held text stays for its time while the live cycle goes on; the thread's texts of

@@ -70,8 +70,26 @@ private slots:
         }
         v.Dokonci();
         const double reakce = Ms(Hodiny::now() - t0);
-        QVERIFY2(reakce < 50, qPrintable(QString::number(reakce)));
+        QVERIFY2(reakce < 200, qPrintable(QString::number(reakce)));
         QCOMPARE(v.vysledek, jak != 3);
+    }
+
+    // Woken within a couple of milliseconds (the best of a few tries, so that a busy machine
+    // does not decide it).
+    void rychlost()
+    {
+        TPozadavek flag;
+        double nejlepsi = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            TRizeniVlakna r;
+            TSpaciVlakno v(r, 5000);
+            const auto t0 = Hodiny::now();
+            flag = true;
+            v.Dokonci();
+            nejlepsi = std::min(nejlepsi, Ms(Hodiny::now() - t0));
+            flag = false;
+        }
+        QVERIFY2(nejlepsi < 2, qPrintable(QString::number(nejlepsi)));
     }
 
     // Going back to the rest value, storing the value held, or a raise in another panel's
@@ -104,7 +122,7 @@ private slots:
         flag = true;
         auto t0 = Hodiny::now();
         QVERIFY(r.Spi(1000));
-        QVERIFY(Ms(Hodiny::now() - t0) < 50);
+        QVERIFY(Ms(Hodiny::now() - t0) < 200);
         t0 = Hodiny::now();
         QVERIFY(r.Spi(60));
         QVERIFY(Ms(Hodiny::now() - t0) >= 55);
@@ -123,7 +141,7 @@ private slots:
         VzbudVlaknaPanelu();
         va.Dokonci();
         vc.Dokonci();
-        QVERIFY(Ms(Hodiny::now() - t0) < 50);
+        QVERIFY(Ms(Hodiny::now() - t0) < 200);
     }
 };
 
