@@ -106,7 +106,7 @@ bool Cekej(F hotovo, int ms)
 void Bez(int ms)
 {
     QEventLoop smycka;
-    QTimer::singleShot(ms, &smycka, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &smycka, &QEventLoop::quit);
     smycka.exec();
 }
 
