@@ -31,13 +31,6 @@ QString ZapisSoubor(const QString& cesta, const QByteArray& obsah);
 // The file's bytes; empty when it cannot be read.
 QByteArray CtiSoubor(const QString& cesta);
 
-// Waits until `hotovo` holds or `ms` pass, serving each event the moment it arrives (the
-// panel thread's display calls among them) and looking at `hotovo` every millisecond.
-// QTest::qWaitFor sleeps about 10 ms between its rounds, and a display call that arrives
-// meanwhile holds the panel thread that long: wait with this where a test asserts a time or
-// an order that depends on the thread.
-bool CekejNa(const std::function<bool()>& hotovo, int ms = 5000);
-
 // Pauses short enough for tests.
 void KratkePauzy();
 // The file dialogs answer with these names ("" = cancelled) and count their calls.
@@ -59,3 +52,10 @@ class PtyCarrier;
 // the search does, with one attempt of 250 ms per request; with `dat`, records the open
 // interface there. The handle, 0 when it could not be opened.
 THandle OtevriSimulovanouLinku(const flsim::PtyCarrier& linka, unsigned com, TData* dat = nullptr);
+
+// Waits until `hotovo` holds or `ms` pass, serving each event the moment it arrives (the
+// panel thread's display calls among them) and looking at `hotovo` every millisecond.
+// QTest::qWaitFor sleeps about 10 ms between its rounds, and a display call that arrives
+// meanwhile holds the panel thread that long: wait with this where a test asserts a time or
+// an order that depends on the thread.
+bool CekejNa(const std::function<bool()>& hotovo, int ms = 5000);
