@@ -408,6 +408,8 @@ bool TKomThreadCitace::CteniAktual()
 TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     : TFormPaneluT<TStav>(parent, varianta.Popis), v_(varianta)
 {
+    // A refused preset keeps its message for the pause while the live cycle goes on.
+    ChybaHodnotyBezBlokovani();
     const int n = v_.Pocet;
     Label1->setText(QStringLiteral("Modul čítačů"));
     polozkyZachyceni_ = {n == 8 ? QStringLiteral("externím pulsem (vstup CNT3 resp. CNT7)")
@@ -857,8 +859,7 @@ void TFormCitace::NastavitOdberClick(int i)
 {
     Cardinal cela = 0, desetinna = 0;
     if (!TextNaDesetinne(TextBunky(StringGrid10, 0, i + 1), cela, desetinna) || cela > 999999999) {
-        NastavText(QStringLiteral("Chyba Hodnoty nastavení odběru"));
-        QThread::msleep(Pauzy.ChybaHodnoty);
+        ChybaHodnoty(QStringLiteral("Chyba Hodnoty nastavení odběru"));
         return;
     }
     Stav->Uprav([&](TModul& m) {

@@ -70,9 +70,9 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul>, public TStavCitacu, public TStavHodin {
 public:
-    std::atomic<bool> fClrOdber{false};
-    std::atomic<bool> fClrZachyt{false};
-    std::atomic<int> ZapisOdber{99};  // consumption whose preset is to be written; 99 = none
+    TPozadavek fClrOdber{false};
+    TPozadavek fClrZachyt{false};
+    TPozadavekCislo ZapisOdber{99};  // consumption whose preset is to be written; 99 = none
 };
 
 // What one unit of the family differs in.

@@ -59,7 +59,7 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul>, public TStavHodin, public TStavVystupu {
 public:
-    std::atomic<bool> fMazaniPriznakuSSI{false};
+    TPozadavek fMazaniPriznakuSSI{false};
 };
 
 // The output modes' texts: in the lists and in the ".cfg" file (which carries "SSI" after

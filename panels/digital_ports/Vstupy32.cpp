@@ -59,7 +59,7 @@ bool TKomThreadVstupy32::VlastniZapisy()
     return citace_.Zapisy(*this, Stav);
 }
 
-bool TKomThreadVstupy32::SmazHrany(std::atomic<bool>& flag, Byte registr, const QString& jmeno,
+bool TKomThreadVstupy32::SmazHrany(TPozadavek& flag, Byte registr, const QString& jmeno,
                                    Cardinal TModul_Aktual::*pole)
 {
     if (!flag)

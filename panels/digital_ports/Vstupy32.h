@@ -35,8 +35,8 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul>, public TStavCitacu {
 public:
-    std::atomic<bool> fMazaniNabeznychHran{false};
-    std::atomic<bool> fMazaniSestupnychHran{false};
+    TPozadavek fMazaniNabeznychHran{false};
+    TPozadavek fMazaniSestupnychHran{false};
 };
 
 // 63, 62, 60, 59, 57, 58, then 33, 36, 39, 42 = bytes 0-3 of DIN_Negace.
@@ -60,7 +60,7 @@ protected:
     bool CteniAktual() override;
 
 private:
-    bool SmazHrany(std::atomic<bool>& flag, Byte registr, const QString& jmeno, Cardinal TModul_Aktual::*pole);
+    bool SmazHrany(TPozadavek& flag, Byte registr, const QString& jmeno, Cardinal TModul_Aktual::*pole);
 
     TVarianta v_;
     TCitaceVlakno<TStav> citace_;

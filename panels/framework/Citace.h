@@ -24,9 +24,9 @@
 class QGroupBox;
 
 struct TStavCitacu {
-    std::atomic<bool> fZapisRizeniCNT{false};
-    std::atomic<bool> fNulovaniCNT{false};
-    std::atomic<int> ZapisCNT{99};  // counter whose preset is to be written; 99 = none
+    TPozadavek fZapisRizeniCNT{false};
+    TPozadavek fNulovaniCNT{false};
+    TPozadavekCislo ZapisCNT{99};  // counter whose preset is to be written; 99 = none
     TRotace RotaceCNT{8};          // counters of the live read in turn (thread only)
 };
 
@@ -250,9 +250,8 @@ public:
     {
         std::int32_t v = 0;
         if (!TextNaInteger(TextBunky(w_.Nastaveni, 0, n + 1), INT_MIN, INT_MAX, v)) {
-            form_->NastavText(chybaSeJmenem_ ? QStringLiteral("Chyba Hodnoty nastavení čítače CNT%1").arg(n)
-                                             : QStringLiteral("Chyba Hodnoty nastavení čítače"));
-            QThread::msleep(form_->Pauzy.ChybaHodnoty);
+            form_->ChybaHodnoty(chybaSeJmenem_ ? QStringLiteral("Chyba Hodnoty nastavení čítače CNT%1").arg(n)
+                                               : QStringLiteral("Chyba Hodnoty nastavení čítače"));
             return;
         }
         stav_->Uprav([&](TModul& m) { m.Aktual.CNT_W[n] = Cardinal(v); });

@@ -25,7 +25,7 @@ struct THodinyAktual {
 };
 
 struct TStavHodin {
-    std::atomic<bool> fNastaveniRTC{false};
+    TPozadavek fNastaveniRTC{false};
 };
 
 // "d.m.yyyy" from [day, month, year low, year high].

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "KoleckoSFokusem.h"
@@ -35,48 +36,6 @@ Cardinal DalsiBeziciJednicka(Cardinal vzor, int sirka, Cardinal nejvyssi)
     const quint64 maska = sirka >= 32 ? 0xFFFFFFFFull : (quint64(1) << sirka) - 1;
     const Cardinal dalsi = Cardinal((quint64(vzor) << 1) & maska);
     return dalsi == 0 || dalsi > nejvyssi ? 1 : dalsi;
-}
-
-// ---------------------------------------------------------------- TRizeniVlakna
-
-void TRizeniVlakna::Ukoncit()
-{
-    {
-        std::lock_guard<std::mutex> z(m_);
-        ukonceno_ = true;
-    }
-    cv_.notify_all();
-}
-
-bool TRizeniVlakna::Cekej(int ms)
-{
-    std::unique_lock<std::mutex> z(m_);
-    if (ms > 0)
-        cv_.wait_for(z, std::chrono::milliseconds(ms), [this] { return ukonceno_.load(); });
-    return !ukonceno_;
-}
-
-quint64 TRizeniVlakna::NovyVypis()
-{
-    std::lock_guard<std::mutex> z(m_);
-    return ++posledni_;
-}
-
-void TRizeniVlakna::VypisHotov(quint64 id)
-{
-    {
-        std::lock_guard<std::mutex> z(m_);
-        if (id > hotovo_)
-            hotovo_ = id;
-    }
-    cv_.notify_all();
-}
-
-bool TRizeniVlakna::CekejNaVypis(quint64 id)
-{
-    std::unique_lock<std::mutex> z(m_);
-    cv_.wait(z, [&] { return ukonceno_.load() || hotovo_ >= id; });
-    return !ukonceno_;
 }
 
 // ---------------------------------------------------------------- TKomThreadZaklad
@@ -230,7 +189,7 @@ bool TKomThreadZaklad::CtiStatusRegistr()
 void TKomThreadZaklad::KrokKonfigurace(bool cteni)
 {
     std::atomic<int>& stav = cteni ? StavPanelu.StavNacteniKonfigurace : StavPanelu.StavZapisuKonfigurace;
-    std::atomic<bool>& pozadavek = cteni ? StavPanelu.fNacteniKonfigurace : StavPanelu.fZapisKonfigurace;
+    TPozadavek& pozadavek = cteni ? StavPanelu.fNacteniKonfigurace : StavPanelu.fZapisKonfigurace;
     switch (stav.load()) {
     case 0: {
         const QString text =
@@ -335,8 +294,14 @@ void TKomThreadZaklad::Execute()
             KrokKonfigurace(false);
             continue;
         }
-        if (ObsluhaPozadavku())
+        if (!ObsluhaPozadavku())
+            continue;
+        // While the live-values tab is shown the next live cycle is due after the idle pause;
+        // otherwise the thread sleeps until a request is raised or the panel closes.
+        if (StavPanelu.Zalozka == 2)
             Pauza(pauzy_.Necinnost);
+        else
+            rizeni_->Spi(pauzy_.Spanek);
     }
     Log(2, QStringLiteral("Konec"));
 }
@@ -434,6 +399,13 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     : TFormDat(parent), Pauzy(VychoziPauzyPanelu()), popis_(popis)
 {
     FormFL = this;
+    drzeniTextu_ = new QTimer(this);
+    drzeniTextu_->setSingleShot(true);
+    drzeniTextu_->setTimerType(Qt::PreciseTimer);
+    connect(drzeniTextu_, &QTimer::timeout, this, [this] {
+        if (const std::optional<QString> t = std::exchange(odlozenyText_, std::nullopt))
+            NastavText(*t);
+    });
     resize(750, 500);
     // Lists, spin and edit boxes of every tab, also those a panel adds later, leave the
     // wheel to the page unless they have the focus.
@@ -613,9 +585,28 @@ void TFormPanelu::VypisStatusRegistr(const std::array<Byte, 4>& statusR)
 
 void TFormPanelu::NastavText(const QString& text)
 {
+    drzeniTextu_->stop();
+    odlozenyText_.reset();
     textStavu_->setText(text);
     StatusBar1->repaint();
     emit TextStavuZmenen(text);
+}
+
+void TFormPanelu::PodrzText(const QString& text, int ms)
+{
+    NastavText(text);
+    if (ms > 0)
+        drzeniTextu_->start(ms);
+}
+
+void TFormPanelu::ChybaHodnoty(const QString& text)
+{
+    if (!chybaHodnotyBlokuje_) {
+        PodrzText(text, Pauzy.ChybaHodnoty);
+        return;
+    }
+    NastavText(text);
+    QThread::msleep(ulong(std::max(0, Pauzy.ChybaHodnoty)));
 }
 
 QString TFormPanelu::TextStavu() const
@@ -626,7 +617,12 @@ QString TFormPanelu::TextStavu() const
 void TFormPanelu::ProvedVypis(int typ, const QString& text)
 {
     switch (typ) {
-    case 0: NastavText(text); break;
+    case 0:
+        if (drzeniTextu_->isActive())
+            odlozenyText_ = text;
+        else
+            NastavText(text);
+        break;
     case 1:
         VypisZalozkaPrehled();
         ZalomDlouheRadky(StringGrid1);  // values longer than their column go onto more lines

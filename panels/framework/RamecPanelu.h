@@ -30,11 +30,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "CfgKlice.h"
 #include "Dekl.h"
 #include "IniSoubor.h"
 #include "RegistrPanelu.h"
+#include "RizeniVlakna.h"
 #include "StatusRegistr.h"
 
 class QBoxLayout;
@@ -46,6 +48,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -85,7 +88,8 @@ struct TPauzyPanelu {
     int PoRestartu = 1000;    // after "Restartováno"
     int PoZapisu = 100;       // after a module write and after clearing the status register
     int Aktual = -1;          // before each live cycle; -1 = the panel's own (100, 20 or 10)
-    int Necinnost = 1;        // at the end of a pass that ended normally
+    int Necinnost = 1;        // at the end of a pass that ended normally while the live-values tab is shown
+    int Spanek = 1000;        // longest sleep of a pass with nothing to do; a raised request ends it at once
     int Oblast = 30;          // after opening or closing a memory area, in the panels that pause there
     int ChybaHodnoty = 1000;  // GUI pause after a rejected value typed on the live-values tab
     int Soubor = 1000;        // GUI pause after the outcome of a ".cfg" save or load is shown
@@ -118,39 +122,20 @@ struct TPopisPanelu {
     TPriznakyStatusu PriznakyStatusu = TPriznakyStatusu::Zakladni;  // names of the status flags
 };
 
-// Stopping of one worker thread: the termination request and every wait it must cut short.
-class TRizeniVlakna {
-public:
-    void Ukoncit();
-    bool Ukonceno() const { return ukonceno_.load(); }
-    // Waits ms milliseconds; false when the thread was asked to end meanwhile.
-    bool Cekej(int ms);
-    // Display calls: the thread numbers each call and waits until the GUI has served it.
-    quint64 NovyVypis();
-    void VypisHotov(quint64 id);
-    bool CekejNaVypis(quint64 id);
-
-private:
-    mutable std::mutex m_;
-    std::condition_variable cv_;
-    std::atomic<bool> ukonceno_{false};
-    quint64 posledni_ = 0;
-    quint64 hotovo_ = 0;
-};
-
 // The state one open panel shares between its form and its thread.
 class TStavPanelu {
 public:
     virtual ~TStavPanelu() = default;
-    std::atomic<bool> fNacteniKonfigurace{false};
+    // Raising a request (and showing the live-values tab) wakes the thread (RizeniVlakna.h).
+    TPozadavek fNacteniKonfigurace{false};
     std::atomic<int> StavNacteniKonfigurace{0};
-    std::atomic<bool> fZapisKonfigurace{false};
+    TPozadavek fZapisKonfigurace{false};
     std::atomic<int> StavZapisuKonfigurace{0};
-    std::atomic<bool> fRestartModulu{false};
-    std::atomic<bool> fMazaniStatusReg{false};
-    std::atomic<bool> fCteniInitAktual{false};
-    std::atomic<bool> fCteniAktual{false};
-    std::atomic<int> Zalozka{0};  // index of the tab the user is looking at
+    TPozadavek fRestartModulu{false};
+    TPozadavek fMazaniStatusReg{false};
+    TPozadavek fCteniInitAktual{false};
+    TPozadavek fCteniAktual{false};
+    TPozadavekCislo Zalozka{0};  // index of the tab the user is looking at
     // Set by the form before the thread starts, read-only afterwards.
     Byte AdresaModulu = 0;
     Byte RozhraniModulu = 99;
@@ -390,8 +375,17 @@ public:
     TPauzyPanelu Pauzy;  // taken from VychoziPauzyPanelu() at creation
     const TPopisPanelu& Popis() const { return popis_; }
 
-    // The status bar's text, repainted at once.
+    // The status bar's text, repainted at once. A text held by PodrzText is replaced and
+    // the hold ends.
     void NastavText(const QString& text);
+    // Shows the text and keeps it for ms milliseconds without stopping the GUI or the
+    // thread: the thread's texts of that time wait, and the last of them shows when the
+    // time is up.
+    void PodrzText(const QString& text, int ms);
+    // A value typed on the live-values tab was refused: the text, then the pause
+    // Pauzy.ChybaHodnoty. The GUI thread pauses, unless the panel chose a pause that does
+    // not block (ChybaHodnotyBezBlokovani): then the text is held for that time.
+    void ChybaHodnoty(const QString& text);
     QString TextStavu() const;
     // The GUI side of a display call.
     void ProvedVypis(int typ, const QString& text);
@@ -465,6 +459,7 @@ protected:
     // not one of its configuration files).
     static bool NactiSouborCfg(const QString& nazevSouboru, TIniSoubor& ini);
     void LogFormy(const QString& text);
+    void ChybaHodnotyBezBlokovani() { chybaHodnotyBlokuje_ = false; }
     // The tabs go with the base class; their last signals must not reach a form half gone.
     void OdpojZalozky();
 
@@ -482,6 +477,9 @@ private:
     std::shared_ptr<TRizeniVlakna> rizeni_;
     bool odmitnutoCfg_ = false;  // a refused key of the present ".cfg" load is shown
     bool vypisujeKomunikaci_ = false;
+    bool chybaHodnotyBlokuje_ = true;
+    QTimer* drzeniTextu_ = nullptr;            // runs while a held text must stay
+    std::optional<QString> odlozenyText_;  // the thread's last text during the hold
 };
 
 // The form typed on the panel's state; implements the common operations through the

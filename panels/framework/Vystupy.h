@@ -8,8 +8,8 @@
 #include "RamecPanelu.h"
 
 struct TStavVystupu {
-    std::atomic<bool> fZapisDOUT{false};  // write DOUT_W to register 64
-    std::atomic<bool> fBezici1{false};    // the walking-one test runs
+    TPozadavek fZapisDOUT{false};  // write DOUT_W to register 64
+    TPozadavek fBezici1{false};    // the walking-one test runs
 };
 
 template <class TStavT>

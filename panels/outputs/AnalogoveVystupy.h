@@ -42,7 +42,7 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul> {
 public:
-    std::array<std::atomic<bool>, 4> fZapisAOUT{};  // fZapisAOUT0 ... fZapisAOUT3
+    std::array<TPozadavek, 4> fZapisAOUT{};  // fZapisAOUT0 ... fZapisAOUT3
 };
 
 // What one unit differs in.

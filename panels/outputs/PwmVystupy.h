@@ -56,7 +56,7 @@ constexpr int MaxBloku = 4;
 
 class TStav : public TStavModulu<TModul>, public TStavVystupu, public TStavCitacu {
 public:
-    std::array<std::atomic<bool>, MaxBloku> fZapisPWM{};  // fZapisPWM0 ... fZapisPWM3
+    std::array<TPozadavek, MaxBloku> fZapisPWM{};  // fZapisPWM0 ... fZapisPWM3
 };
 
 struct TVarianta {

@@ -39,7 +39,7 @@ struct TModul {
 
 class TStav : public TStavModulu<TModul>, public TStavVystupu {
 public:
-    std::array<std::atomic<bool>, 2> fZapisWD{};  // fZapisWD0, fZapisWD1
+    std::array<TPozadavek, 2> fZapisWD{};  // fZapisWD0, fZapisWD1
 };
 
 // Read: 63, 62, 59, 60; per output 16n + 15, the times most significant byte first; 32, 34, 52.

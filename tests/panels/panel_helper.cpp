@@ -1,6 +1,9 @@
 #include "panel_helper.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
 #include <QLabel>
@@ -38,7 +41,7 @@ TFormPanelu* TPanelFixture::OtevriBezLinky(const QString& panel, const QString& 
 {
     Modul(5, typ8, verze);
     TFormPanelu* form = Otevri(panel);
-    if (!form || !QTest::qWaitFor([this] { return Stav().startsWith(QStringLiteral("Chyba komunikace - ")); }, 5000))
+    if (!form || !CekejNa([this] { return Stav().startsWith(QStringLiteral("Chyba komunikace - ")); }))
         return nullptr;
     return form;
 }
@@ -76,6 +79,22 @@ void KonecPripadu(TPanelFixture& f)
 {
     f.Form.reset();
     OdpovediDialogu() = {};
+}
+
+bool CekejNa(const std::function<bool()>& hotovo, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    // The timer wakes the loop for conditions that no event announces (the simulator's log).
+    QTimer budik;
+    budik.start(1);
+    while (!hotovo()) {
+        if (t.elapsed() >= ms)
+            return hotovo();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 void KratkePauzy()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "Dekl.h"
@@ -55,3 +56,10 @@ class PtyCarrier;
 // the search does, with one attempt of 250 ms per request; with `dat`, records the open
 // interface there. The handle, 0 when it could not be opened.
 THandle OtevriSimulovanouLinku(const flsim::PtyCarrier& linka, unsigned com, TData* dat = nullptr);
+
+// Waits until `hotovo` holds or `ms` pass, serving each event the moment it arrives (the
+// panel thread's display calls among them) and looking at `hotovo` every millisecond.
+// QTest::qWaitFor sleeps about 10 ms between its rounds, and a display call that arrives
+// meanwhile holds the panel thread that long: wait with this where a test asserts a time or
+// an order that depends on the thread.
+bool CekejNa(const std::function<bool()>& hotovo, int ms = 5000);

@@ -76,8 +76,7 @@ TFormPanelu* TSimPanel::OtevriANacti()
 {
     if (!OtevriPanel())
         return nullptr;
-    if (!QTest::qWaitFor([this] { return TextyPoSobe({QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}); },
-                         5000))
+    if (!CekejNa([this] { return TextyPoSobe({QStringLiteral("Načítání konfigurace ..."), QStringLiteral("OK")}); }))
         return nullptr;
     return Panel;
 }
@@ -245,7 +244,7 @@ qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku)
 {
     sim.Panel->PageControl1->setCurrentIndex(2);
     const std::size_t pred = sim.Zadosti().size();
-    if (!QTest::qWaitFor([&] { return sim.Zadosti().size() >= pred + pozadavku; }, 5000))
+    if (!CekejNa([&] { return sim.Zadosti().size() >= pred + pozadavku; }))
         return -1;
     QElapsedTimer t;
     t.start();

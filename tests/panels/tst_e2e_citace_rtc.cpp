@@ -349,6 +349,57 @@ private slots:
         ZdrojCasu() = [] { return QDateTime::currentDateTime(); };
     }
 
+    // A refused preset shows its message for the whole pause without holding the GUI or the
+    // bus: the live cycle goes on, its texts wait for the end of the pause, nothing is written.
+    void odmitnutaHodnota_data()
+    {
+        QTest::addColumn<bool>("odber");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("citac") << false << QStringLiteral("Chyba Hodnoty nastavení čítače");
+        QTest::newRow("odber") << true << QStringLiteral("Chyba Hodnoty nastavení odběru");
+    }
+    void odmitnutaHodnota()
+    {
+        QFETCH(bool, odber);
+        QFETCH(QString, text);
+        auto* p = otevriAZtis("FL-637");
+        QVERIFY(p);
+        constexpr int Pauza = 600;
+        p->Pauzy.ChybaHodnoty = Pauza;
+        p->PageControl1->setCurrentIndex(2);
+        QVERIFY(CekejNa([&] { return sim.Zadosti().size() > 20; }));
+        if (odber)
+            NastavBunku(p->StringGrid10, 0, 2, QStringLiteral("x"));
+        else
+            NastavBunku(p->Citace().Widgety().Nastaveni, 0, 1, QStringLiteral("abc"));
+        sim.Sbernice().clearLog();
+        QElapsedTimer t;
+        t.start();
+        const auto t0 = std::chrono::steady_clock::now();
+        (odber ? p->NastavitOdber[1] : p->Citace().Widgety().Nastavit[0])->click();
+        QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(p->TextStavu(), text);
+        QVERIFY(CekejNa([&] { return p->TextStavu() != text; }, Pauza + 2000));
+        const qint64 drzeno = t.elapsed();
+        QVERIFY2(drzeno >= Pauza - 20, qPrintable(QString::number(drzeno)));
+        QCOMPARE(p->TextStavu(), QStringLiteral("OK"));
+        // The bus never fell silent for long during the pause.
+        double mezera = 0;
+        auto pred = t0;
+        int behemPauzy = 0;
+        for (const auto& e : sim.Sbernice().log()) {
+            if (e.when - t0 > std::chrono::milliseconds(Pauza))
+                break;
+            mezera = std::max(mezera, std::chrono::duration<double, std::milli>(e.when - pred).count());
+            pred = e.when;
+            ++behemPauzy;
+        }
+        QVERIFY2(behemPauzy > 10 && mezera < 300,
+                 qPrintable(QStringLiteral("%1 requests, gap %2 ms").arg(behemPauzy).arg(mezera)));
+        for (const auto& [prikaz, subkod, d] : sim.Zadosti())
+            QVERIFY(prikaz != 1);
+    }
+
     // Closing during the 69-request live cycle returns within a second.
     void zavreniBehemCyklu()
     {

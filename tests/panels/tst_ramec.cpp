@@ -2,7 +2,9 @@
 // kind later modules get (its own records, one engine, a live read of the status register),
 // against a simulated module on a pseudo-terminal: reads and writes, verification failures,
 // the drop and repeat rules, and the copy a write takes when it starts.
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -62,8 +64,12 @@ public:
 protected:
     TKomThreadZaklad* VytvorThread(std::shared_ptr<TRizeniVlakna> rizeni) override
     {
+        Rizeni = rizeni;
         return new TKomThread(this, Stav, Popis(), Pauzy, std::move(rizeni), pristup_());
     }
+
+public:
+    std::shared_ptr<TRizeniVlakna> Rizeni;  // of the thread last started
 
 private:
     TVyrobaPristupu pristup_;
@@ -330,6 +336,84 @@ private slots:
         const std::size_t po = sim.Bus.logSize();
         QTest::qWait(300);
         QCOMPARE(sim.Bus.logSize(), po);
+    }
+
+    // An open panel with nothing to do sleeps: no request, hardly a pass in half a second.
+    // A raised request, and the live-values tab shown, wake it at once; closing it is prompt.
+    void spanekAProbuzeni_data()
+    {
+        QTest::addColumn<int>("akce");
+        QTest::addColumn<int>("prikaz");  // the first request the module hears
+        QTest::addColumn<int>("subkod");
+        QTest::newRow("Smazat") << 0 << 101 << 0;
+        QTest::newRow("Restartovat modul") << 1 << 1 << 255;
+        QTest::newRow("Nacist konfiguraci") << 2 << 102 << 0;
+        QTest::newRow("zalozka okamzitych hodnot") << 3 << 0 << 65;
+        QTest::newRow("zapis vystupu") << 4 << 1 << 64;
+    }
+    void spanekAProbuzeni()
+    {
+        QFETCH(int, akce);
+        QFETCH(int, prikaz);
+        QFETCH(int, subkod);
+        auto* f = otevri(false);
+        QVERIFY(CekejNa([&] { return sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")); }));
+        // The initial read and its live cycle follow the configuration read.
+        QVERIFY(CekejNa([&] { return sim.Bus.logSize() > 0 && sim.Texty.last() == QStringLiteral("OK") &&
+                                     sim.Bus.log().back().request.subCode == 0 &&
+                                     sim.Bus.log().back().request.command == 100; }));
+        QTest::qWait(50);
+        sim.Bus.clearLog();
+        const quint64 spanky = f->Rizeni->Spanky();
+        QTest::qWait(500);
+        QCOMPARE(sim.Bus.logSize(), std::size_t(0));
+        QVERIFY2(f->Rizeni->Spanky() - spanky <= 3, qPrintable(QString::number(f->Rizeni->Spanky() - spanky)));
+
+        const auto t0 = std::chrono::steady_clock::now();
+        switch (akce) {
+        case 0: f->Button4->click(); break;
+        case 1: f->Button3->click(); break;
+        case 2: f->Button1->click(); break;
+        case 3: f->PageControl1->setCurrentIndex(2); break;
+        case 4: f->Stav->fZapisDOUT = true; break;
+        }
+        QVERIFY(CekejNa([&] { return sim.Bus.logSize() > 0; }, 3000));
+        const auto prvni = sim.Bus.log().front();
+        QCOMPARE(int(prvni.request.command), prikaz);
+        QCOMPARE(int(prvni.request.subCode), subkod);
+        // The announcement of a read and the pause before a live cycle come first; a thread
+        // that were not woken would take its whole sleep (a second) to notice.
+        const double ms = std::chrono::duration<double, std::milli>(prvni.when - t0).count();
+        QVERIFY2(ms < 200, qPrintable(QString::number(ms)));
+
+        f->PageControl1->setCurrentIndex(0);
+        QVERIFY(CekejNa([&] { return sim.Texty.last() == QStringLiteral("OK"); }, 3000));
+        QTest::qWait(20);
+        QElapsedTimer t;
+        t.start();
+        f->Zavrit();
+        QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // A held text stays for its time while the live cycle goes on; the thread's texts of
+    // that time wait, and the last shows when the time is up.
+    void drzenyText()
+    {
+        auto* f = otevri(false);
+        QVERIFY(CekejNa([&] { return sim.Dokonceno(QStringLiteral("Načítání konfigurace ...")); }));
+        f->PageControl1->setCurrentIndex(2);
+        QVERIFY(CekejNa([&] { return sim.Bus.logSize() > 10; }));
+        sim.Texty.clear();
+        QElapsedTimer t;
+        t.start();
+        f->PodrzText(QStringLiteral("Pozor"), 300);
+        const std::size_t pred = sim.Bus.logSize();
+        QVERIFY(CekejNa([&] { return f->TextStavu() != QStringLiteral("Pozor"); }, 2000));
+        QVERIFY2(t.elapsed() >= 290, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(f->TextStavu(), QStringLiteral("OK"));
+        QCOMPARE(sim.Texty.first(), QStringLiteral("Pozor"));
+        QCOMPARE(sim.Texty.value(1), QStringLiteral("OK"));
+        QVERIFY(sim.Bus.logSize() > pred + 10);
     }
 
     void beziciJednicka_data()
