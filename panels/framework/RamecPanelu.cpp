@@ -495,8 +495,8 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     prehled->addWidget(StringGrid1, 2, Qt::AlignTop);
     PridejPruznouRadu(TabSheet1, prehled);
 
-    // Configuration: communication group, the panel's own area, the buttons.
-    auto* konfigurace = new QHBoxLayout(TabSheet2);
+    // Configuration: communication group and buttons, the panel's own area below them.
+    auto* konfigurace = new QVBoxLayout(TabSheet2);
     auto* komunikace = new QGroupBox(QStringLiteral("Komunikační parametry"), TabSheet2);
     auto* mk = new QGridLayout(komunikace);
     Label9 = popisek("Label9", QStringLiteral("Adresa (1-254)"), komunikace);
@@ -533,10 +533,10 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     mk->addWidget(Edit2, 4, 1);
 
     NastavProtokol(popis_.Protokol);
-    // Left: communication parameters above the buttons; right: the panel's own controls.
-    // When the panel's controls need the width, the communication parameters and the
-    // buttons stand side by side above them; the panel's columns stack when still too wide.
-    auto* tlacitka = new QVBoxLayout;
+    // On every panel the same place: the communication parameters with the buttons beside
+    // them at the top, the panel's own controls below. The panel's columns stack when the
+    // tab is too narrow for them, and then the buttons go under the parameters.
+    auto* tlacitka = new QHBoxLayout;
     tlacitka->addWidget(komunikace, 0, Qt::AlignTop);
     auto* sloupecTlacitek = new QVBoxLayout;
     tlacitka->addLayout(sloupecTlacitek);
@@ -544,8 +544,8 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     konfigurace->addLayout(tlacitka);
     OblastKonfigurace = new QHBoxLayout;
     konfigurace->addLayout(OblastKonfigurace, 1);
-    PridejPruznouRadu(TabSheet2, konfigurace, tlacitka);
     PridejPruznouRadu(TabSheet2, OblastKonfigurace);
+    PridejPruznouRadu(TabSheet2, tlacitka);
     Button1 = tlacitko("Button1", QStringLiteral("Načíst konfiguraci z modulu"), TabSheet2);
     Button2 = tlacitko("Button2", QStringLiteral("Zapsat konfiguraci do modulu"), TabSheet2);
     Button3 = tlacitko("Button3", QStringLiteral("Restartovat modul"), TabSheet2);

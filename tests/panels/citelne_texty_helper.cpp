@@ -71,8 +71,6 @@ QRect viditelne(const QWidget* w)
             klip.setTop(-Neomezene);
             klip.setBottom(Neomezene);
         }
-        if (qEnvironmentVariableIsSet("FL_TEXT_FIT_DEBUG") && !klip.contains(r))
-            qInfo() << "clip" << w << "by" << p << p->rect() << "at" << pocatek << "r" << r;
         r &= klip;
     }
     return r;
@@ -263,8 +261,6 @@ public:
         // Rows beyond the viewport are reached by scrolling when the grid can scroll.
         const bool posunSvisle = v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         const int okraj = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-        if (qEnvironmentVariableIsSet("FL_TEXT_FIT_DEBUG"))
-            qInfo() << v << v->width() << vp->width() << v->horizontalHeader()->width() << v->horizontalHeader()->length() << v->horizontalHeader()->stretchLastSection() << v->horizontalHeader()->stretchSectionCount();
         for (int r = 0; r < model->rowCount(v->rootIndex()); ++r) {
             if (v->isRowHidden(r))
                 continue;
