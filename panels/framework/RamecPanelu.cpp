@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "DialogSouboru.h"
 #include "Mrizka.h"
 #include "PruzneRady.h"
 #include "Txxx090.h"
@@ -382,6 +383,7 @@ TDialogSouboru& DialogOtevreniCfg()
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setDefaultSuffix(QStringLiteral("cfg"));
+        RozlozDialogSouboru(dlg);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                   : QString();
     };
@@ -396,6 +398,7 @@ TDialogSouboru& DialogUlozeniCfg()
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("cfg"));
         dlg.selectFile(navrh);
+        RozlozDialogSouboru(dlg);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                   : QString();
     };

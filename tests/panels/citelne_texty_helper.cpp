@@ -15,6 +15,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -252,20 +253,23 @@ public:
         }
     }
 
-    void Mrizka(const QTableView* v)
+    // A grid or a list of files: every cell's text (after its icon) and every header caption.
+    void Pohled(const QAbstractItemView* v)
     {
+        const auto* tabulka = qobject_cast<const QTableView*>(v);
+        const auto* strom = qobject_cast<const QTreeView*>(v);
         const QAbstractItemModel* model = v->model();
-        if (!model)
+        if (!model || (!tabulka && !strom))
             return;
         QWidget* vp = v->viewport();
         // Rows beyond the viewport are reached by scrolling when the grid can scroll.
         const bool posunSvisle = v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         const int okraj = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
         for (int r = 0; r < model->rowCount(v->rootIndex()); ++r) {
-            if (v->isRowHidden(r))
+            if (tabulka ? tabulka->isRowHidden(r) : strom->isRowHidden(r, v->rootIndex()))
                 continue;
             for (int s = 0; s < model->columnCount(v->rootIndex()); ++s) {
-                if (v->isColumnHidden(s))
+                if (tabulka ? tabulka->isColumnHidden(s) : strom->isColumnHidden(s))
                     continue;
                 const QModelIndex i = model->index(r, s, v->rootIndex());
                 QString text = i.data(Qt::DisplayRole).toString();
@@ -274,8 +278,10 @@ public:
                 text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 QRect bunka = v->visualRect(i);
-                if (v->showGrid())
+                if (tabulka && tabulka->showGrid())
                     bunka.adjust(0, 0, -1, -1);
+                if (i.data(Qt::DecorationRole).isValid())
+                    bunka.setLeft(bunka.left() + v->iconSize().width() + 4);
                 if (posunSvisle && (bunka.top() < 0 || bunka.bottom() > vp->height() - 1))
                     continue;
                 const QVariant pismo = i.data(Qt::FontRole);
@@ -285,16 +291,20 @@ public:
                 const Qt::Alignment a =
                     zarovnani.isValid() ? Qt::Alignment(zarovnani.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
                 const QRect prostor = bunka.adjusted(okraj, 1, -okraj, -1);
-                const int zalom = v->wordWrap() ? int(Qt::TextWordWrap) : 0;
+                const bool zalamuje = tabulka ? tabulka->wordWrap() : strom->wordWrap();
+                const int zalom = zalamuje ? int(Qt::TextWordWrap) : 0;
                 const QSize velikost =
-                    fm.boundingRect(QRect(0, 0, v->wordWrap() ? prostor.width() : Neomezene, Neomezene),
+                    fm.boundingRect(QRect(0, 0, zalamuje ? prostor.width() : Neomezene, Neomezene),
                                     int(Qt::AlignLeft | Qt::AlignTop) | zalom, text)
                         .size();
                 const QString kde = popis(v) + QStringLiteral(" cell [%1,%2]").arg(r).arg(s);
                 Over(vp, kde, text, QStyle::alignedRect(v->layoutDirection(), a, velikost, prostor), prostor);
             }
         }
-        for (const QHeaderView* h : {v->horizontalHeader(), v->verticalHeader()}) {
+        const QList<const QHeaderView*> hlavicky =
+            tabulka ? QList<const QHeaderView*>{tabulka->horizontalHeader(), tabulka->verticalHeader()}
+                    : QList<const QHeaderView*>{strom->header()};
+        for (const QHeaderView* h : hlavicky) {
             if (!h->isVisible())
                 continue;
             const Qt::Orientation smer = h->orientation();
@@ -342,8 +352,8 @@ public:
             Skupina(g);
         else if (const auto* t = qobject_cast<const QTabBar*>(w))
             Zalozky(t);
-        if (const auto* v = qobject_cast<const QTableView*>(w))
-            Mrizka(v);
+        if (const auto* v = qobject_cast<const QAbstractItemView*>(w); v && !qobject_cast<const QHeaderView*>(w))
+            Pohled(v);
         if (const auto* a = qobject_cast<const QAbstractScrollArea*>(w))
             Posun(a);
     }

@@ -7,6 +7,9 @@
 // panel folders (digital_ports, outputs, counters, analog_inputs, combined), module types
 // ("FL-7405A") or panel names ("FL637_v300").
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 
+#include "DialogSouboru.h"
 #include "Hlavni.h"
 #include "PanelyAnalogovychVstupu.h"
 #include "PanelyCitacu.h"
@@ -66,6 +70,15 @@ class TstVelikostOkna : public QObject {
     std::unique_ptr<TForm1> okno_;
     double nasobekOkna_ = 0;
 
+    QFont vychoziPismo_;
+    // The application's default font, `nasobek` times larger.
+    QFont Pismo(double nasobek) const
+    {
+        QFont f = vychoziPismo_;
+        f.setPointSizeF(vychoziPismo_.pointSizeF() * nasobek);
+        return f;
+    }
+
     // Lets every pending layout of the window take effect.
     static void Ustal()
     {
@@ -93,6 +106,7 @@ private slots:
     void initTestCase()
     {
         NastavTmavyVzhled();
+        vychoziPismo_ = QApplication::font();
         const std::pair<const char*, void (*)()> slozky[] = {
             {"digital_ports", RegistrujPanelyDigitalnichPortu}, {"outputs", RegistrujPanelyVystupu},
             {"counters", RegistrujPanelyCitacu},                {"analog_inputs", RegistrujPanelyAnalogovychVstupu},
@@ -166,10 +180,7 @@ private slots:
         QFETCH(QString, verze);
         if (nasobek != nasobekOkna_) {
             okno_.reset();
-            static const QFont vychozi = QApplication::font();
-            QFont f = vychozi;
-            f.setPointSizeF(vychozi.pointSizeF() * nasobek);
-            QApplication::setFont(f);
+            QApplication::setFont(Pismo(nasobek));
             okno_ = std::make_unique<TForm1>();
             okno_->show();
             nasobekOkna_ = nasobek;
@@ -191,6 +202,39 @@ private slots:
         }
         w.OknoZavrit(QStringLiteral("test"));
         for (const QString& c : std::as_const(chyby))
+            qWarning().noquote() << c;
+        QVERIFY2(chyby.isEmpty(), qPrintable(QStringLiteral("%1 texts cannot be read whole (listed above)").arg(chyby.size())));
+    }
+
+    // The ".cfg" file dialog with the default and a larger font: every column of its file list
+    // (the date with its time among them) and every other text of it shows whole.
+    void dialogSouboru_data()
+    {
+        QTest::addColumn<double>("nasobek");
+        QTest::newRow("x1.00") << 1.0;
+        QTest::newRow("x1.25") << 1.25;
+    }
+    void dialogSouboru()
+    {
+        QFETCH(double, nasobek);
+        QTemporaryDir adresar;
+        QVERIFY(adresar.isValid());
+        QFile soubor(adresar.filePath(QStringLiteral("Adresa254_FL-7405A.cfg")));
+        QVERIFY(soubor.open(QIODevice::WriteOnly));
+        soubor.write("[Modul]\r\n");
+        soubor.close();
+        QFileDialog dialog(nullptr, QString(), adresar.path(), QStringLiteral("Konfigurační soubory (*.cfg)"));
+        dialog.setFont(Pismo(nasobek));
+        RozlozDialogSouboru(dialog);
+        dialog.show();
+        auto* seznam = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(seznam);
+        QTRY_COMPARE(seznam->model()->rowCount(seznam->rootIndex()), 1);
+        QTRY_VERIFY(!seznam->model()->index(0, 3, seznam->rootIndex()).data().toString().isEmpty());
+        QCoreApplication::processEvents();
+        Ustal();
+        const QStringList chyby = NecitelneTexty(&dialog);
+        for (const QString& c : chyby)
             qWarning().noquote() << c;
         QVERIFY2(chyby.isEmpty(), qPrintable(QStringLiteral("%1 texts cannot be read whole (listed above)").arg(chyby.size())));
     }
