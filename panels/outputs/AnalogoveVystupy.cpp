@@ -276,6 +276,11 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
         NastavBunku(StringGrid4, 0, 0, QStringLiteral("Chyba výstupu"));
         NastavBunku(StringGrid4, 0, 1, QStringLiteral("0"));
         NastavBunku(StringGrid4, 0, 2, QStringLiteral("0"));
+        for (int r = 1; r <= 2; ++r) {  // values, not captions: drawn as the other values
+            QFont f = StringGrid4->item(r, 0)->font();
+            f.setBold(false);
+            StringGrid4->item(r, 0)->setFont(f);
+        }
         SirkaSloupce(StringGrid4, 0, {QStringLiteral("Chyba výstupu")});
         gv->addWidget(StringGrid4, 0, Qt::AlignTop);
     }
