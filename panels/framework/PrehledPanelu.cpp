@@ -11,7 +11,7 @@ void NastavRadkyPrehledu(QTableWidget* m, const QStringList& vlastni)
                               vlastni;
     const int pocet = int(radky.size()) + 1;
     m->setRowCount(pocet);
-    m->setFixedHeight(pocet * 22 + 2);
+    VyskaPodleRadku(m);
     for (int r = 1; r < pocet; ++r)
         for (int s = 0; s < m->columnCount(); ++s)
             if (!m->item(r, s))

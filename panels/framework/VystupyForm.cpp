@@ -46,9 +46,9 @@ TVystupyWidgety VytvorVystupy(QWidget* rodic, int pocet, const QString& mrizka,
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("DOUT%1").arg(n);
     NastavPopisy(w.Stavy, {QString(), QStringLiteral("Stav výstupu")}, radky);
-    w.Stavy->setColumnWidth(0, 60);
-    w.Stavy->setColumnWidth(1, 260);
-    w.Stavy->setFixedWidth(324);
+    // The state texts widen their column as they are shown.
+    SirkaSloupce(w.Stavy, 0, radky);
+    SirkaSloupce(w.Stavy, 1, {QStringLiteral("Stav výstupu")});
     r->addWidget(w.Stavy, 0, Qt::AlignTop);
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"0\""), jmenoNula, w.Nula));
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"1\""), jmenoJedna, w.Jedna));
