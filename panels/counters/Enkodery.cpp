@@ -124,7 +124,7 @@ TZivaKarta VytvorZivouKartu(QWidget* karta, const TVarianta& v, TCitaceWidgety& 
     auto* sloupec = new QVBoxLayout(k.Blok);
     sloupec->setContentsMargins(6, 6, 6, 6);
     // The counter grid gets its error column; the block's caption is the outer group's.
-    PridejSloupecCitacu(citace, QStringLiteral("Chyba"), 50);
+    PridejSloupecCitacu(citace, QStringLiteral("Chyba"), 0);
     citace.Skupina->setTitle(QString());
     citace.Skupina->setFlat(true);
     citace.Skupina->layout()->setContentsMargins(0, 0, 0, 0);
@@ -139,9 +139,8 @@ TZivaKarta VytvorZivouKartu(QWidget* karta, const TVarianta& v, TCitaceWidgety& 
     for (int g = 0; g < v.Vstupy.size(); ++g) {
         QTableWidget* m = VytvorMrizku(k.Vstupy, v.MrizkyVstupu.value(g), int(v.Vstupy[g].size()) + 1, 2);
         NastavPopisy(m, {QStringLiteral("CNT%1").arg(g), QStringLiteral("Stav")}, v.Vstupy[g]);
-        m->setColumnWidth(0, 110);
-        m->setColumnWidth(1, 50);
-        m->setFixedWidth(164);
+        SirkaSloupce(m, 0, QStringList{QStringLiteral("CNT%1").arg(g)} + v.Vstupy[g]);
+        SirkaSloupce(m, 1, {QStringLiteral("Stav"), QStringLiteral("0"), QStringLiteral("1")});
         for (int r = 1; r < m->rowCount(); ++r)
             NastavBunku(m, 1, r, QStringLiteral("0"));
         mrizky->addWidget(m, 0, Qt::AlignTop);

@@ -18,9 +18,10 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("CNT%1").arg(n);
     NastavPopisy(w.Hodnoty, {QString(), QStringLiteral("Aktuální hodnota")}, radky);
-    w.Hodnoty->setColumnWidth(0, 50);
-    w.Hodnoty->setColumnWidth(1, 130);
-    w.Hodnoty->setFixedWidth(184);
+    // Columns as wide as their captions and the longest counter value need in the grid's font.
+    const QString nejdelsi = QString::number(UINT_MAX);
+    SirkaSloupce(w.Hodnoty, 0, radky);
+    SirkaSloupce(w.Hodnoty, 1, {QStringLiteral("Aktuální hodnota"), nejdelsi});
     r->addWidget(w.Hodnoty, 0, Qt::AlignTop);
     w.Nastaveni = VytvorMrizku(w.Skupina, mrizkaNastaveni, pocet + 1, 1);
     NastavBunku(w.Nastaveni, 0, 0, QStringLiteral("Hodnota nastavení"));
@@ -33,8 +34,7 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
         }
     }
     PovolEditaci(w.Nastaveni, 0);
-    w.Nastaveni->setColumnWidth(0, 150);
-    w.Nastaveni->setFixedWidth(154);
+    SirkaSloupce(w.Nastaveni, 0, {QStringLiteral("Hodnota nastavení"), nejdelsi});
     r->addWidget(w.Nastaveni, 0, Qt::AlignTop);
     const auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
         r->addLayout(SloupecTlacitek(w.Skupina, pocet, text, [&jmena](int n) { return jmena.value(n); }, kam));

@@ -1,6 +1,8 @@
 #include "PrehledPanelu.h"
 
+#include <QEvent>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "Mrizka.h"
 
@@ -20,6 +22,52 @@ void NastavRadkyPrehledu(QTableWidget* m, const QStringList& vlastni)
                 m->setItem(r, s, it);
             }
     NastavPopisy(m, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
+}
+
+namespace {
+// Gives the last column of a grid the width its viewport leaves beside the other columns,
+// whenever the viewport's size changes, and wraps the rows anew for it.
+class TPosledniSloupec : public QObject {
+public:
+    explicit TPosledniSloupec(QTableWidget* m) : QObject(m), m_(m) { m->viewport()->installEventFilter(this); }
+    void Prizpusob()
+    {
+        const int posledni = m_->columnCount() - 1;
+        int zbytek = m_->viewport()->width();
+        for (int s = 0; s < posledni; ++s)
+            zbytek -= m_->columnWidth(s);
+        if (posledni < 0 || zbytek <= 0 || zbytek == m_->columnWidth(posledni))
+            return;
+        m_->setColumnWidth(posledni, zbytek);
+        ZalomDlouheRadky(m_);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            Prizpusob();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QTableWidget* m_;
+};
+} // namespace
+
+void SloupcePrehledu(QTableWidget* m)
+{
+    QFont tucne = m->font();
+    tucne.setBold(true);
+    const QFontMetrics fm(tucne);
+    int sirka = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        sirka = std::max(sirka, fm.horizontalAdvance(TextBunky(m, 0, r)) + OkrajBunky(m));
+    m->setColumnWidth(0, sirka);
+    // Room for the captions and for values of some 30 characters per line beside them.
+    m->setMinimumWidth(sirka + 30 * m->fontMetrics().averageCharWidth() + 2 * m->frameWidth());
+    m->setMaximumWidth(QWIDGETSIZE_MAX);
+    (new TPosledniSloupec(m))->Prizpusob();
 }
 
 void VypisKomunikaciPrehledu(QTableWidget* m, const TCfgHlava& c)

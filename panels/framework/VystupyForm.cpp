@@ -46,9 +46,14 @@ TVystupyWidgety VytvorVystupy(QWidget* rodic, int pocet, const QString& mrizka,
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("DOUT%1").arg(n);
     NastavPopisy(w.Stavy, {QString(), QStringLiteral("Stav výstupu")}, radky);
-    w.Stavy->setColumnWidth(0, 60);
-    w.Stavy->setColumnWidth(1, 260);
-    w.Stavy->setFixedWidth(324);
+    // Columns as wide as their captions and the output state texts in the grid's font.
+    SirkaSloupce(w.Stavy, 0, radky);
+    QStringList stavy{QStringLiteral("Stav výstupu")};
+    for (const TSlovaVystupu& s : {SlovaTranzistoru(), SlovaRele()})
+        for (const bool stav : {false, true})
+            for (const bool aktivni : {false, true})
+                stavy << TextVystupu(stav, aktivni, s);
+    SirkaSloupce(w.Stavy, 1, stavy);
     r->addWidget(w.Stavy, 0, Qt::AlignTop);
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"0\""), jmenoNula, w.Nula));
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"1\""), jmenoJedna, w.Jedna));
