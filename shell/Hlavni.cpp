@@ -286,10 +286,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Adresa"), QStringLiteral("Modul")});
     StringGrid1->verticalHeader()->hide();
-    // "Adresa" keeps its 50 px; "Modul" takes the rest, so the list never scrolls sideways.
-    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    // "Adresa" is as wide as its caption and addresses need; "Modul" takes the rest, so the
+    // list never scrolls sideways.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    StringGrid1->setColumnWidth(0, 50);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,11 @@
-// What the main window shows at its start size: every panel tab without sideways scrolling,
-// an 8-channel panel's live tab whole, and
-// grid cells that hold their longest text.
+// What the main window shows at its start size: every tab of every panel the opening table
+// names, for every module and firmware it lists, readable whole (no text cut, nothing reached
+// only by scrolling sideways) with Qt's default font and with a larger one; an 8-channel
+// panel's live tab whole; grid cells that hold their longest text.
+//
+// FL_TEXT_FIT_FAMILY limits the readability check to some panels: a comma-separated list of
+// panel folders (digital_ports, outputs, counters, analog_inputs, combined), module types
+// ("FL-7405A") or panel names ("FL637_v300").
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,31 +13,46 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <map>
+#include <memory>
+
 #include "Hlavni.h"
-#include "VstupyCitace.h"
-#include "Panely.h"
+#include "PanelyAnalogovychVstupu.h"
+#include "PanelyCitacu.h"
+#include "PanelyDigitalnichPortu.h"
+#include "PanelyKombinovane.h"
+#include "PanelyVystupu.h"
+#include "RamecPanelu.h"
 #include "RegistrPanelu.h"
+#include "TabulkaPanelu.h"
+#include "VstupyCitace.h"
+#include "citelne_texty_helper.h"
 
 class TstVelikostOkna : public QObject {
     Q_OBJECT
 
-    // The main window with one found module (the interface counts as open) and its panel
-    // opened on the live tab.
+    // Lists one found module in the main window (the interface counts as open) and opens its
+    // panel as the user does.
+    static void OtevriModul(TForm1& w, const QString& typ, const QString& verze)
+    {
+        TNalezeneFL& nf = w.Dat.NalezeneFL;
+        nf.Rozhrani = 99;
+        nf.Otevreno = true;
+        nf.Pocet = 1;
+        nf.TabFL[0] = TFL{Byte(3), typ, verze};
+        nf.Zmena = true;
+        w.Timer1Timer();
+        w.findChild<QTableWidget*>(QStringLiteral("StringGrid1"))->setCurrentCell(0, 0);
+        w.OtevritModul();
+    }
+
+    // The main window with the panel of one module opened on the live tab.
     struct Okno {
         TForm1 w;
         explicit Okno(const QString& typVerze)
         {
             w.show();
-            TNalezeneFL& nf = w.Dat.NalezeneFL;
-            nf.Rozhrani = 99;
-            nf.Otevreno = true;
-            nf.Pocet = 1;
-            nf.TabFL[0] = TFL{Byte(3), typVerze.left(8), typVerze.mid(8)};
-            nf.Zmena = true;
-            w.Timer1Timer();
-            auto* seznam = w.findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
-            seznam->setCurrentCell(0, 0);
-            w.OtevritModul();
+            OtevriModul(w, typVerze.left(8), typVerze.mid(8));
             auto* zalozky = panel()->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
             zalozky->setCurrentIndex(2);
             QCoreApplication::processEvents();
@@ -40,8 +60,52 @@ class TstVelikostOkna : public QObject {
         QWidget* panel() const { return w.AktualniPanel; }
     };
 
+    // The folder of every panel name, learnt by registering the folders one after another.
+    std::map<QString, QString> slozkaPanelu_;
+    // The main window the readability check opens its panels in, made for one font.
+    std::unique_ptr<TForm1> okno_;
+    double nasobekOkna_ = 0;
+
+    // Lets every pending layout of the window take effect.
+    static void Ustal()
+    {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+    bool Vybrano(const TRadekTabulkyPanelu& r) const
+    {
+        const QString vyber = qEnvironmentVariable("FL_TEXT_FIT_FAMILY");
+        if (vyber.isEmpty())
+            return true;
+        const QString panel = QString::fromLatin1(r.Panel);
+        const auto slozka = slozkaPanelu_.find(panel);
+        for (const QString& v : vyber.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = v.trimmed();
+            if (t == panel || t == QString::fromLatin1(r.Typ).trimmed() ||
+                (slozka != slozkaPanelu_.end() && t == slozka->second))
+                return true;
+        }
+        return false;
+    }
+
 private slots:
-    void initTestCase() { RegistrujVsechnyPanely(); }
+    void initTestCase()
+    {
+        NastavTmavyVzhled();
+        const std::pair<const char*, void (*)()> slozky[] = {
+            {"digital_ports", RegistrujPanelyDigitalnichPortu}, {"outputs", RegistrujPanelyVystupu},
+            {"counters", RegistrujPanelyCitacu},                {"analog_inputs", RegistrujPanelyAnalogovychVstupu},
+            {"combined", RegistrujPanelyKombinovane}};
+        for (const auto& [slozka, registruj] : slozky) {
+            registruj();
+            for (const TRadekTabulkyPanelu& r : TabulkaPanelu())
+                if (PanelExistuje(QString::fromLatin1(r.Panel)))
+                    slozkaPanelu_.try_emplace(QString::fromLatin1(r.Panel), QString::fromLatin1(slozka));
+        }
+    }
+    void cleanupTestCase() { okno_.reset(); }
+
 
     // FL-615: the status register, the eight counters and their buttons are all in view.
     void zivaZalozkaCela()
@@ -73,34 +137,62 @@ private slots:
         }
     }
 
-    // Every tab of one panel per implementation (and the variants with more channels) fits
-    // the window's width: nothing is reached only by scrolling sideways.
-    void zalozkyBezPosunuDoStrany_data()
+    // Every row of the opening table (a 3-character version stands for its ".0" firmware),
+    // every tab at the window's start size, with the default font and one a quarter larger:
+    // every text the tab shows with the factory configuration can be read whole. Layouts
+    // settle as the window would before painting; the worker threads' display calls are
+    // left waiting (the panel closes them off), so that the whole table stays quick.
+    void textyCitelne_data()
     {
-        QTest::addColumn<QString>("typVerze");
-        for (const char* t :
-             {"FL-615  3.00", "FL-7405A3.10", "FL-7405A1.00", "FL-7402A3.10", "FL-280  3.00", "FL-437  3.00", "FL-641  3.00", "FL-7431A3.00", "FL-245  3.00",
-              "FL-357  3.00", "FL-361  1.00", "FL-361  3.00", "FL-736  1.00", "FL-736  3.00", "FL-718  3.00",
-              "FL-342  3.00", "FL-234  3.00", "FL-237  3.00", "FL-632  3.00", "FL-637  3.00", "FL-205  3.00", "FL-210  3.00", "FL-211  3.00", "FL-403  1.00",
-              "FL-403  3.00", "FL-5121 3.00", "FL-5122 1.00", "FL-671  1.00", "FL-207  3.00", "FL-406  3.00",
-              "FL-606  1.08", "FL-365  3.00", "FL-252  3.00", "FL-923  3.00", "FL-714  3.00"})
-            QTest::newRow(t) << QString::fromLatin1(t);
+        QTest::addColumn<double>("nasobek");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("verze");
+        for (const double nasobek : {1.0, 1.25})
+            for (const TRadekTabulkyPanelu& r : TabulkaPanelu()) {
+                if (!Vybrano(r))
+                    continue;
+                QString verze = QString::fromLatin1(r.Verze);
+                if (verze.size() == 3)
+                    verze += QLatin1Char('0');
+                const QString typ = QString::fromLatin1(r.Typ);
+                QTest::addRow("%s %s x%.2f", qPrintable(typ.trimmed()), qPrintable(verze), nasobek)
+                    << nasobek << typ << verze;
+            }
     }
-    void zalozkyBezPosunuDoStrany()
+    void textyCitelne()
     {
-        QFETCH(QString, typVerze);
-        Okno o(typVerze);
-        QVERIFY(o.panel());
-        auto* zalozky = o.panel()->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        for (int i = 0; i < zalozky->count(); ++i) {
-            zalozky->setCurrentIndex(i);
-            auto* plocha = qobject_cast<QScrollArea*>(zalozky->widget(i));
-            QVERIFY(plocha);
-            QTRY_VERIFY(plocha->isVisible());
-            QCoreApplication::processEvents();
-            QVERIFY2(plocha->horizontalScrollBar()->maximum() == 0,
-                     qPrintable(QStringLiteral("tab %1: %2 px").arg(i).arg(plocha->horizontalScrollBar()->maximum())));
+        QFETCH(double, nasobek);
+        QFETCH(QString, typ);
+        QFETCH(QString, verze);
+        if (nasobek != nasobekOkna_) {
+            okno_.reset();
+            static const QFont vychozi = QApplication::font();
+            QFont f = vychozi;
+            f.setPointSizeF(vychozi.pointSizeF() * nasobek);
+            QApplication::setFont(f);
+            okno_ = std::make_unique<TForm1>();
+            okno_->show();
+            nasobekOkna_ = nasobek;
         }
+        TForm1& w = *okno_;
+        OtevriModul(w, typ, verze);
+        auto* panel = dynamic_cast<TFormPanelu*>(w.AktualniPanel);
+        QVERIFY(panel);
+        // The overview as a finished configuration read fills it.
+        panel->ProvedVypis(1, QString());
+        QStringList chyby;
+        for (int i = 0; i < panel->PageControl1->count(); ++i) {
+            panel->PageControl1->setCurrentIndex(i);
+            Ustal();
+            for (const QString& c : NecitelneTexty(&w))
+                chyby << QStringLiteral("%1 %2 (%3), tab \"%4\": %5")
+                             .arg(typ.trimmed(), verze, PanelProModul(typ, verze),
+                                  panel->PageControl1->tabText(i).trimmed(), c);
+        }
+        w.OknoZavrit(QStringLiteral("test"));
+        for (const QString& c : std::as_const(chyby))
+            qWarning().noquote() << c;
+        QVERIFY2(chyby.isEmpty(), qPrintable(QStringLiteral("%1 texts cannot be read whole (listed above)").arg(chyby.size())));
     }
 
     // FL-415: every state text of the input grid fits its column.
