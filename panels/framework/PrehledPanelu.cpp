@@ -64,8 +64,8 @@ void SloupcePrehledu(QTableWidget* m)
     for (int r = 0; r < m->rowCount(); ++r)
         sirka = std::max(sirka, fm.horizontalAdvance(TextBunky(m, 0, r)) + OkrajBunky(m));
     m->setColumnWidth(0, sirka);
-    // Room for the captions and for values of some 30 characters per line beside them.
-    m->setMinimumWidth(sirka + 30 * m->fontMetrics().averageCharWidth() + 2 * m->frameWidth());
+    // Room for the captions and for values of some 24 characters per line beside them.
+    m->setMinimumWidth(sirka + 24 * m->fontMetrics().averageCharWidth() + 2 * m->frameWidth());
     m->setMaximumWidth(QWIDGETSIZE_MAX);
     (new TPosledniSloupec(m))->Prizpusob();
 }
