@@ -29,7 +29,11 @@ namespace {
 // whenever the viewport's size changes, and wraps the rows anew for it.
 class TPosledniSloupec : public QObject {
 public:
-    explicit TPosledniSloupec(QTableWidget* m) : QObject(m), m_(m) { m->viewport()->installEventFilter(this); }
+    explicit TPosledniSloupec(QTableWidget* m) : QObject(m), m_(m)
+    {
+        m->installEventFilter(this);
+        m->viewport()->installEventFilter(this);
+    }
     void Prizpusob()
     {
         const int posledni = m_->columnCount() - 1;
@@ -45,8 +49,11 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Resize)
+        // At once, and again once the view has laid out its viewport for the new size.
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
             Prizpusob();
+            QMetaObject::invokeMethod(this, &TPosledniSloupec::Prizpusob, Qt::QueuedConnection);
+        }
         return QObject::eventFilter(o, e);
     }
 
