@@ -9,6 +9,8 @@
 #include "Cekani.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -59,7 +61,7 @@ QTableWidget* JednaBunka(const char* jmeno, QWidget* rodic)
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setShowGrid(false);
-    g->setFixedHeight(28);
+    g->setFixedHeight(g->fontMetrics().height() + 14);
     g->setItem(0, 0, new QTableWidgetItem);
     return g;
 }
@@ -202,8 +204,17 @@ void SpustSoubor(const QString& soubor, const QString& parametry, const QString&
     QDesktopServices::openUrl(QUrl::fromLocalFile(cesta));
 }
 
+double TForm1::Meritko(const QFont& pismo)
+{
+    return std::max(1.0, QFontMetricsF(pismo).height() / VyskaPismaNavrhu);
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
+    // The window's pixel sizes are those of the design font; a larger desktop font scales
+    // them, as a denser screen would, so that every panel keeps room for its texts.
+    const double meritko = Meritko(font());
+    const auto px = [meritko](int n) { return int(std::lround(n * meritko)); };
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Q_fl - konfigurace modulů Ferrolink"));
 
@@ -232,7 +243,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     pp.setColor(QPalette::Window, QColor(22, 24, 28));
     pp.setColor(QPalette::WindowText, Qt::white);
     pas->setPalette(pp);
-    pas->setFixedHeight(72);
+    pas->setFixedHeight(px(72));
     auto* Image1 = new QLabel(pas);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(Logo(48));
@@ -265,7 +276,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setFixedWidth(265);
+    Panel1->setFixedWidth(px(265));
     auto* Label3 = new QLabel(QStringLiteral("Připojené moduly"), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont tucny = Label3->font();
@@ -326,7 +337,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Right column: the client area with its picture underneath every form.
     Panel_Form = new TKlientskaPlocha(central);
     Panel_Form->setObjectName(QStringLiteral("Panel_Form"));
-    Panel_Form->setMinimumSize(712, 488);
+    Panel_Form->setMinimumSize(px(712), px(488));
     Image3 = new QLabel(Panel_Form);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setPixmap(ObrazekModulu(420, 220, 6));
@@ -351,9 +362,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The window starts taller, so that every tab of a panel with eight channels (inputs,
     // counters and their buttons) shows whole; larger panels scroll.
     const int menu = menuBar()->sizeHint().height();
-    setFixedWidth(977);
-    setMinimumHeight(593 + menu);
-    resize(977, VyskaKlientaNaStartu + menu);
+    setFixedWidth(px(977));
+    setMinimumHeight(px(593) + menu);
+    resize(px(977), px(VyskaKlientaNaStartu) + menu);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

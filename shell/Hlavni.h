@@ -34,8 +34,14 @@ void SpustSoubor(const QString& soubor, const QString& parametry, const QString&
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Height of the client area under the menu when the window starts.
+    // Height of the client area under the menu when the window starts, in pixels of the
+    // design font.
     static constexpr int VyskaKlientaNaStartu = 680;
+    // Height in pixels of a line of the design font, the font the window's sizes are given for.
+    static constexpr double VyskaPismaNavrhu = 14.0;
+    // What the window's pixel sizes are multiplied by for `pismo`: its line height over the
+    // design font's, never below 1.
+    static double Meritko(const QFont& pismo);
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;

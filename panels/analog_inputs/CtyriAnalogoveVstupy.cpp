@@ -234,13 +234,12 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i)
         radky << QStringLiteral("Uživatelský přepočet ") + vstup(i);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    SloupcePrehledu(StringGrid1);
     if (v_.Kompenzace) {
         // An input row with the lead compensation takes two lines.
         ZalamujBunky(StringGrid1);
         for (int i = 0; i < PocetVstupu; ++i)
-            StringGrid1->setRowHeight(5 + i, 38);
-        StringGrid1->setFixedHeight(14 * 22 + 4 * 16 + 2);
+            StringGrid1->setRowHeight(5 + i, 2 * StringGrid1->fontMetrics().lineSpacing() + 6);
+        VyskaPodleRadku(StringGrid1);
     }
 
     // Configuration: range and filter (and lead compensation), then the constants.

@@ -209,7 +209,6 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     for (int i = 0; i < 8; ++i)
         radky << QStringLiteral("Uživatelský přepočet AIN%1").arg(i);
     NastavRadkyPrehledu(StringGrid1, radky);
-    SloupcePrehledu(StringGrid1);
     StringGrid1->setEnabled(false);
 
     // Configuration: the failed-sensor rule above the user conversion.

@@ -301,7 +301,6 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     if (v_.Platnost)
         radky << QStringLiteral("Doba platnosti digitálních výstupů");
     NastavRadkyPrehledu(StringGrid1, radky);
-    SloupcePrehledu(StringGrid1);
     StringGrid1->setEnabled(false);
 
     // Configuration: range lists; digital inputs and outputs beside them.

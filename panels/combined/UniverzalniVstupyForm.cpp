@@ -158,22 +158,14 @@ void TFormUniverzalni::VytvorPrehled()
         popisy[r.DOUT + i - 1] = QStringLiteral("Digitální výstup DOUT%1").arg(i);
     popisy[r.Platnost - 1] = QStringLiteral("Doba platnosti digitálních výstupů");
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, popisy);
-    SloupcePrehledu(StringGrid1);
     if (v_.DvaRadky()) {
-        // Two lines of text and the cell's margins; 40 pixels with the usual fonts.
+        // Two lines of text and the cell's margins.
         ZalamujBunky(StringGrid1);
-        const int vyska = std::max(40, 2 * StringGrid1->fontMetrics().lineSpacing() + 6);
+        const int vyska = 2 * StringGrid1->fontMetrics().lineSpacing() + 6;
         for (int i = 0; i < v_.Vstupu; ++i)
             StringGrid1->setRowHeight(r.Vstupy + i, vyska);
-    } else {
-        StringGrid1->verticalHeader()->setDefaultSectionSize(24);
-        for (int radek = 0; radek < r.Pocet; ++radek)
-            StringGrid1->setRowHeight(radek, 24);
     }
-    int vyska = 2;
-    for (int radek = 0; radek < r.Pocet; ++radek)
-        vyska += StringGrid1->rowHeight(radek);
-    StringGrid1->setFixedHeight(vyska);
+    VyskaPodleRadku(StringGrid1);
 }
 
 void TFormUniverzalni::VytvorKonfiguraci()

@@ -19,6 +19,7 @@
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
 #include "PrvkyFormulare.h"
+#include "SloupecTlacitek.h"
 #include "KliceVstupuVystupu.h"
 
 namespace citacertc {
@@ -452,7 +453,6 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     while (radky.size() < radku - 1)
         radky << QString();
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    SloupcePrehledu(StringGrid1);
 
     // Configuration tab.
     auto* sloupec = new QVBoxLayout;
@@ -591,28 +591,18 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         SirkaSloupce(StringGrid10, 0, QStringList{QStringLiteral("Hodnota nastavení")} + textyOdberu());
         ro->addWidget(StringGrid9, 0, Qt::AlignTop);
         ro->addWidget(StringGrid10, 0, Qt::AlignTop);
-        auto* tl = new QGridLayout;
-        tl->setVerticalSpacing(0);
-        tl->setRowMinimumHeight(0, 22);
+        // The buttons beside the rows of the consumption grids.
+        ro->addLayout(SloupecTlacitek(odbery, n, QStringLiteral("Nastavit"),
+                                      [](int i) { return QStringLiteral("Button%1").arg(210 + i); }, NastavitOdber));
+        ro->addLayout(SloupecTlacitek(odbery, n, QStringLiteral("Vynulovat"),
+                                      [](int i) { return QStringLiteral("Button%1").arg(310 + i); }, VynulovatOdber));
         for (int i = 0; i < n; ++i) {
-            auto* a = new QPushButton(QStringLiteral("Nastavit"), odbery);
-            a->setObjectName(QStringLiteral("Button%1").arg(210 + i));
-            a->setFixedHeight(22);
-            auto* b = new QPushButton(QStringLiteral("Vynulovat"), odbery);
-            b->setObjectName(QStringLiteral("Button%1").arg(310 + i));
-            b->setFixedHeight(22);
-            tl->addWidget(a, i + 1, 0);
-            tl->addWidget(b, i + 1, 1);
-            NastavitOdber << a;
-            VynulovatOdber << b;
-            connect(a, &QPushButton::clicked, this, [this, i] { NastavitOdberClick(i); });
-            connect(b, &QPushButton::clicked, this, [this, i] {
+            connect(NastavitOdber[i], &QPushButton::clicked, this, [this, i] { NastavitOdberClick(i); });
+            connect(VynulovatOdber[i], &QPushButton::clicked, this, [this, i] {
                 Stav->Uprav([&](TModul& m) { m.Aktual.Odber_Clr |= 1u << i; });
                 Stav->fClrOdber = true;
             });
         }
-        tl->setRowStretch(n + 1, 1);
-        ro->addLayout(tl);
         ro->addStretch(1);
         OblastOkamzitych->addWidget(odbery);
 

@@ -87,25 +87,6 @@ bool CtiFpga(TKomThreadZaklad& t, QString& fpga)
     return true;
 }
 
-void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky, const QList<int>& radkyR)
-{
-    NastavRadkyPrehledu(prehled, radky);
-    QStringList popisy{QStringLiteral("Komunikační protokol")};
-    popisy += radky;
-    SirkaSloupce(prehled, 0, popisy, 100);
-    // The value column fits the longer texts on one line; the line of signal R wraps onto a
-    // second one, so the grid leaves room for the description beside it.
-    ZalamujBunky(prehled);
-    SirkaSloupce(prehled, 1,
-                 {QStringLiteral("rozsah čítání:  0-4294967295,  filtr vypnut"),
-                  QStringLiteral("inicializovat čítače jen v případě poruchy"),
-                  QStringLiteral("povolení čítání po zapnutí:  stav před vypnutím")},
-                 200);
-    for (int r : radkyR)
-        prehled->setRowHeight(r, 40);
-    prehled->setFixedHeight(prehled->maximumHeight() + 18 * int(radkyR.size()));
-}
-
 void CtiSeznam(const QComboBox* seznam, std::int32_t& pole)
 {
     Byte kod = Byte(pole);

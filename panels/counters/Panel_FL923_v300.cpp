@@ -158,7 +158,7 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         radky << QStringLiteral("Inkrementální čítač CNT%1").arg(i) << QString() << QString() << QString() << QString()
               << QString();
     radky << QStringLiteral("Činnost čítačů po restartu");
-    NastavRadkyEnkoderu(StringGrid1, radky, {9, 15, 21});
+    NastavRadkyPrehledu(StringGrid1, radky);
 
     // The counters one under another, each with its heading and its controls.
     auto* citace = new QGroupBox(sekceCitacu, TabSheet2);

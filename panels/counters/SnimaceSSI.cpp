@@ -240,7 +240,6 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
               << QStringLiteral("Uživatelský přepočet SSI0") << QStringLiteral("Uživatelský přepočet SSI1");
     }
     NastavRadkyPrehledu(StringGrid1, radky);
-    SloupcePrehledu(StringGrid1);
 
     // Configuration tab.
     auto* sloupec = new QVBoxLayout;

@@ -173,9 +173,8 @@ TForm280::TForm280(QWidget* parent, const TVarianta& varianta)
     for (int n = 0; n < Kanalu; ++n)
         din << QStringLiteral("DIN%1").arg(n);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
-    StringGrid2->setColumnWidth(0, 50);
-    SirkaSloupce(StringGrid2, 1,
-                 {vstupy::TextVstupu(true, false, QString(), QStringLiteral("0V nebo vstup nezapojen"))}, 250);
+    SirkaSloupce(StringGrid2, 0, din);
+    SirkaSloupce(StringGrid2, 1, {vstupy::TextVstupu(true, false, QString(), QStringLiteral("0V nebo vstup nezapojen"))});
     vv->addWidget(StringGrid2);
     vv->addStretch(1);
     radek->addWidget(gvstupy, 0);

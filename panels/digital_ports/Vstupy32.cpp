@@ -158,10 +158,9 @@ TFormVstupy32::TFormVstupy32(QWidget* parent, const TVarianta& varianta)
     SirkaSloupce(StringGrid2, 0, din);
     SirkaSloupce(StringGrid2, 1,
                  {hlavicky[1], vstupy::TextVstupu(true, true, QStringLiteral("24V"), QString()),
-                  vstupy::TextVstupu(false, true, QString(), QStringLiteral("0V nebo vstup nezapojen"))},
-                 300);
+                  vstupy::TextVstupu(false, true, QString(), QStringLiteral("0V nebo vstup nezapojen"))});
     for (int s = 2; s < sloupcu; ++s)
-        SirkaSloupce(StringGrid2, s, {hlavicky[s]}, 110);
+        SirkaSloupce(StringGrid2, s, {hlavicky[s]});
     vv->addWidget(StringGrid2);
     if (v_.Hrany) {
         Button5 = new QPushButton(QStringLiteral("Smazat příznaky hran"), vstupy);

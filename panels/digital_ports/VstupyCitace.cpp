@@ -99,7 +99,7 @@ TFormVstupy::TFormVstupy(QWidget* parent, const TVarianta& varianta)
         din << QStringLiteral("DIN%1").arg(n);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Stav vstupu")}, din);
     // The columns fit the longest text they can show.
-    SirkaSloupce(StringGrid2, 0, din, 50);
+    SirkaSloupce(StringGrid2, 0, din);
     QStringList stavy{QStringLiteral("Stav vstupu")};
     for (const QString& stav : {QStringLiteral("0 - vstupní napětí "), QStringLiteral("1 - vstupní napětí ")})
         stavy << stav + v_.Uroven0 << stav + v_.Uroven1;

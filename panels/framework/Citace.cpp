@@ -18,10 +18,10 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("CNT%1").arg(n);
     NastavPopisy(w.Hodnoty, {QString(), QStringLiteral("Aktuální hodnota")}, radky);
-    // Columns as wide as their captions and the longest counter value need in the grid's font.
-    const QString nejdelsi = QString::number(UINT_MAX);
+    // Sized for the captions and the largest count; the grids grow with any wider text.
+    const QString nejvetsi = QString::number(0xFFFFFFFFu);
     SirkaSloupce(w.Hodnoty, 0, radky);
-    SirkaSloupce(w.Hodnoty, 1, {QStringLiteral("Aktuální hodnota"), nejdelsi});
+    SirkaSloupce(w.Hodnoty, 1, {QStringLiteral("Aktuální hodnota"), nejvetsi});
     r->addWidget(w.Hodnoty, 0, Qt::AlignTop);
     w.Nastaveni = VytvorMrizku(w.Skupina, mrizkaNastaveni, pocet + 1, 1);
     NastavBunku(w.Nastaveni, 0, 0, QStringLiteral("Hodnota nastavení"));
@@ -34,7 +34,7 @@ TCitaceWidgety VytvorCitace(QWidget* rodic, int pocet, const QString& mrizkaHodn
         }
     }
     PovolEditaci(w.Nastaveni, 0);
-    SirkaSloupce(w.Nastaveni, 0, {QStringLiteral("Hodnota nastavení"), nejdelsi});
+    SirkaSloupce(w.Nastaveni, 0, {QStringLiteral("Hodnota nastavení"), nejvetsi});
     r->addWidget(w.Nastaveni, 0, Qt::AlignTop);
     const auto sloupec = [&](const QStringList& jmena, const QString& text, QVector<QPushButton*>& kam) {
         r->addLayout(SloupecTlacitek(w.Skupina, pocet, text, [&jmena](int n) { return jmena.value(n); }, kam));

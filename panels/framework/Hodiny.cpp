@@ -57,13 +57,13 @@ THodinyWidgety VytvorHodiny(QWidget* rodic, const QStringList& mrizky, const QSt
     for (int i = 0; i < popisy.size(); ++i) {
         g->addWidget(new QLabel(popisy[i], w.Skupina), 0, i);
         QTableWidget* m = VytvorMrizku(w.Skupina, mrizky.value(i), 1, 1);
-        // As wide as the longest date and time in the grid's font.
-        SirkaSloupce(m, 0, {HodinyNaText({28, 12, 0x33, 0x08}, {59, 59, 23, 0})});
         if (QTableWidgetItem* it = m->item(0, 0)) {
             QFont f = it->font();
             f.setBold(false);
             it->setFont(f);
         }
+        // Room for the widest date and time the cell shows.
+        SirkaSloupce(m, 0, {HodinyNaText({28, 12, 0xDF, 0x07}, {58, 58, 23, 0})});
         g->addWidget(m, 1, i);
         bunky << m;
     }

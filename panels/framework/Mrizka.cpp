@@ -1,6 +1,7 @@
 #include "Mrizka.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -9,26 +10,145 @@
 
 #include <algorithm>
 
+namespace {
+
+// Characters a stretching last column keeps at least (it wraps what is longer).
+constexpr int NejmensiRoztazeny = 16;
+
+// The grid's last column takes the width left over and wraps its texts.
+bool roztahuje(const QTableWidget* m, int sloupec)
+{
+    return sloupec == m->columnCount() - 1 && m->horizontalHeader()->stretchLastSection();
+}
+
+// The width one cell's text needs on one line (the widest of its lines).
+int sirkaTextu(const QTableWidget* m, const QTableWidgetItem* it)
+{
+    QString text = it->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QFontMetrics fm(it->font());
+    int sirka = 0;
+    for (const QString& radek : text.split(QLatin1Char('\n')))
+        sirka = std::max(sirka, fm.horizontalAdvance(radek));
+    return sirka + OkrajBunky(m);
+}
+
+void radky(QTableWidget* m, int od, int po);
+
+// Keeps a grid's columns as wide as every text put into them and its rows as high as the
+// wrapped texts of a stretching column. Rows remember the height the panel gave them, so
+// that a row whose text becomes shorter (or whose column wider) shrinks back to it.
+class TObsahMrizky : public QObject {
+public:
+    explicit TObsahMrizky(QTableWidget* m) : QObject(m), m_(m)
+    {
+        connect(m->model(), &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& a, const QModelIndex& b) { Zmena(a, b); });
+        connect(m->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+            if (!meni_)
+                Roztahni();
+        });
+        // The header is hidden and so never learns of the grid's width: the stretching
+        // column follows the viewport here.
+        m->viewport()->installEventFilter(this);
+    }
+    QVector<int> Vlastni;    // the height each row has of its own (without wrapping)
+    QVector<int> Nastavene;  // the height wrapping gave it last
+    bool meni_ = false;
+
+    // The stretching last column takes the viewport's width that the others leave (known
+    // once the grid is shown: it is laid out then).
+    void Roztahni()
+    {
+        const int posledni = m_->columnCount() - 1;
+        if (!roztahuje(m_, posledni) || !m_->isVisible())
+            return;
+        int zbyva = m_->viewport()->width();
+        for (int s = 0; s < posledni; ++s)
+            zbyva -= m_->columnWidth(s);
+        const int sirka = std::max(zbyva, NejmensiRoztazeny * QFontMetrics(m_->font()).averageCharWidth());
+        if (sirka == m_->columnWidth(posledni))
+            return;
+        meni_ = true;
+        m_->setColumnWidth(posledni, sirka);
+        meni_ = false;
+        radky(m_, 0, m_->rowCount() - 1);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && o == m_->viewport())
+            Roztahni();
+        return false;
+    }
+
+private:
+    void Zmena(const QModelIndex& a, const QModelIndex& b)
+    {
+        if (meni_)
+            return;
+        bool sirsi = false;
+        for (int s = a.column(); s <= b.column(); ++s) {
+            if (roztahuje(m_, s))
+                continue;
+            for (int r = a.row(); r <= b.row(); ++r)
+                if (const QTableWidgetItem* it = m_->item(r, s); it && !it->text().isEmpty())
+                    if (const int sirka = sirkaTextu(m_, it); sirka > m_->columnWidth(s)) {
+                        meni_ = true;
+                        m_->setColumnWidth(s, sirka);
+                        meni_ = false;
+                        sirsi = true;
+                    }
+        }
+        if (sirsi) {
+            SirkaPodleSloupcu(m_);
+            Roztahni();
+            radky(m_, 0, m_->rowCount() - 1);
+        } else {
+            radky(m_, a.row(), b.row());
+        }
+    }
+    QTableWidget* m_;
+};
+
+TObsahMrizky* obsah(QTableWidget* m)
+{
+    for (QObject* o : m->children())
+        if (auto* x = dynamic_cast<TObsahMrizky*>(o))
+            return x;
+    return new TObsahMrizky(m);
+}
+
+} // namespace
+
 QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu)
 {
     auto* m = new QTableWidget(radku, sloupcu, rodic);
     m->setObjectName(jmeno);
     m->horizontalHeader()->hide();
     m->verticalHeader()->hide();
-    m->verticalHeader()->setDefaultSectionSize(22);
+    m->verticalHeader()->setDefaultSectionSize(VyskaRadku(m));
     m->setSelectionMode(QAbstractItemView::NoSelection);
     m->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m->setFocusPolicy(Qt::NoFocus);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NastavPocetRadku(m, radku);
+    obsah(m);
     return m;
+}
+
+int VyskaRadku(const QWidget* w)
+{
+    return QFontMetrics(w->font()).height() + 8;
 }
 
 void NastavPocetRadku(QTableWidget* m, int radku)
 {
     m->setRowCount(radku);
-    m->setFixedHeight(radku * 22 + 2);
+    VyskaPodleRadku(m);
     for (int r = 0; r < radku; ++r)
         for (int s = 0; s < m->columnCount(); ++s) {
             if (m->item(r, s))
@@ -62,10 +182,26 @@ void SirkaSloupce(QTableWidget* m, int sloupec, const QStringList& texty, int ne
         sirka = std::max({sirka, normalni.horizontalAdvance(t) + OkrajBunky(m),
                           tucnych.horizontalAdvance(t) + OkrajBunky(m)});
     m->setColumnWidth(sloupec, sirka);
+    SirkaPodleSloupcu(m);
+}
+
+void SirkaPodleSloupcu(QTableWidget* m)
+{
     int celkem = 2 * m->frameWidth();
     for (int s = 0; s < m->columnCount(); ++s)
-        celkem += m->columnWidth(s);
-    m->setFixedWidth(celkem);
+        celkem += roztahuje(m, s) ? NejmensiRoztazeny * QFontMetrics(m->font()).averageCharWidth() : m->columnWidth(s);
+    if (roztahuje(m, m->columnCount() - 1))
+        m->setMinimumWidth(celkem);
+    else
+        m->setFixedWidth(celkem);
+}
+
+void VyskaPodleRadku(QTableWidget* m)
+{
+    int vyska = 2 * m->frameWidth();
+    for (int r = 0; r < m->rowCount(); ++r)
+        vyska += m->rowHeight(r);
+    m->setFixedHeight(vyska);
 }
 
 void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text)
@@ -133,11 +269,22 @@ void ZalamujBunky(QTableWidget* m)
     m->setWordWrap(true);
 }
 
-void ZalomDlouheRadky(QTableWidget* m)
+namespace {
+void radky(QTableWidget* m, int od, int po)
 {
+    TObsahMrizky* o = obsah(m);
+    const int n = m->rowCount();
+    while (o->Vlastni.size() < n) {
+        o->Vlastni.append(m->rowHeight(int(o->Vlastni.size())));
+        o->Nastavene.append(-1);
+    }
+    o->Vlastni.resize(n);
+    o->Nastavene.resize(n);
     bool zmena = false;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        int potreba = m->rowHeight(r);
+    for (int r = std::max(0, od); r <= std::min(po, n - 1); ++r) {
+        if (m->rowHeight(r) != o->Nastavene[r])
+            o->Vlastni[r] = m->rowHeight(r);  // the panel gave the row this height
+        int potreba = o->Vlastni[r];
         for (int s = 0; s < m->columnCount(); ++s) {
             const QTableWidgetItem* it = m->item(r, s);
             if (!it || it->text().isEmpty())
@@ -153,17 +300,22 @@ void ZalomDlouheRadky(QTableWidget* m)
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
             potreba = std::max(potreba, r2.height() + 4);
         }
-        if (potreba > m->rowHeight(r)) {
-            m->setRowHeight(r, potreba);
-            zmena = true;
-        }
+        o->Nastavene[r] = potreba;
+        if (potreba == m->rowHeight(r))
+            continue;
+        if (potreba > o->Vlastni[r] && !dynamic_cast<TZalomenaBunka*>(m->itemDelegate()))
+            ZalamujBunky(m);
+        o->meni_ = true;
+        m->setRowHeight(r, potreba);
+        o->meni_ = false;
+        zmena = true;
     }
-    if (!zmena)
-        return;
-    if (!dynamic_cast<TZalomenaBunka*>(m->itemDelegate()))
-        ZalamujBunky(m);
-    int vyska = 2 * m->frameWidth();
-    for (int r = 0; r < m->rowCount(); ++r)
-        vyska += m->rowHeight(r);
-    m->setFixedHeight(vyska);
+    if (zmena)
+        VyskaPodleRadku(m);
+}
+} // namespace
+
+void ZalomDlouheRadky(QTableWidget* m)
+{
+    radky(m, 0, m->rowCount() - 1);
 }

@@ -8,7 +8,18 @@
 class QTableWidget;
 class QWidget;
 
+// A grid keeps every column as wide as the texts put into it (the fixed captions and every
+// value, in the cell's font): a column grows when a wider text arrives and the grid with it.
+// A grid whose last section stretches (horizontalHeader()->setStretchLastSection) gives that
+// column the width left over instead and wraps its longer texts onto more lines, its rows
+// growing to them and shrinking back when the column widens.
 QTableWidget* VytvorMrizku(QWidget* rodic, const QString& jmeno, int radku, int sloupcu);
+// The height of one grid row in the font of `w`.
+int VyskaRadku(const QWidget* w);
+// The grid as wide as its columns (a stretching last column counts with room for a few
+// words and the grid may grow wider), or as high as its rows.
+void SirkaPodleSloupcu(QTableWidget* m);
+void VyskaPodleRadku(QTableWidget* m);
 void NastavBunku(QTableWidget* m, int sloupec, int radek, const QString& text);
 QString TextBunky(const QTableWidget* m, int sloupec, int radek);
 // Column 0 gets the row captions from row 1 on; row 0 the column captions.
@@ -29,5 +40,6 @@ void PovolEditaci(QTableWidget* m, int sloupec);
 void ZalamujBunky(QTableWidget* m);
 // Rows holding a text longer than its column (or with line breaks) grow to the height of the
 // wrapped lines, the cells draw wrapped (ZalamujBunky) and the grid takes the height of its
-// rows; no row shrinks.
+// rows; a row never becomes lower than the height the panel gave it. Grids made by
+// VytvorMrizku do this by themselves whenever a text changes or a stretching column resizes.
 void ZalomDlouheRadky(QTableWidget* m);

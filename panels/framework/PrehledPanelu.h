@@ -11,9 +11,5 @@ class QTableWidget;
 
 // Sizes the grid for the communication rows and `vlastni`, and writes the fixed captions.
 void NastavRadkyPrehledu(QTableWidget* m, const QStringList& vlastni);
-// Column 0 as wide as its captions need in the grid's font; the value column fills the rest of
-// the grid's width, and whenever that width changes the values longer than it wrap onto more
-// lines (as they do after each fill).
-void SloupcePrehledu(QTableWidget* m);
 // Column 1 of rows 1-3.
 void VypisKomunikaciPrehledu(QTableWidget* m, const TCfgHlava& c);

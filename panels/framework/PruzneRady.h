@@ -5,8 +5,7 @@
 // resized or shown it lays every registered row of its tab out from left to right and then,
 // in the order the rows were registered, stacks them one by one (top to bottom) until the
 // tab's controls fit the width (a vertical scroll bar counted in). A row's counterpart, when
-// given, takes the other direction: the framework's column of communication controls and
-// buttons becomes a row once it stands above the panel's own controls.
+// given, takes the other direction (a column inside a row becomes a row once the row stacks).
 #pragma once
 
 class QBoxLayout;

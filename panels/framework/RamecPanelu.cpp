@@ -488,13 +488,15 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     StringGrid1 = VytvorMrizku(TabSheet1, QStringLiteral("StringGrid1"), 1, 2);
     NastavBunku(StringGrid1, 0, 0, QStringLiteral("Parametr"));
     NastavBunku(StringGrid1, 1, 0, QStringLiteral("Hodnota"));
-    StringGrid1->setColumnWidth(0, 200);
-    StringGrid1->setColumnWidth(1, 260);
+    // The captions take the width they need, the values the rest; longer values wrap.
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    SirkaPodleSloupcu(StringGrid1);
     prehled->addWidget(StringGrid1, 2, Qt::AlignTop);
     PridejPruznouRadu(TabSheet1, prehled);
 
-    // Configuration: communication group, the panel's own area, the buttons.
-    auto* konfigurace = new QHBoxLayout(TabSheet2);
+    // Configuration: communication group and buttons, the panel's own area below them.
+    auto* konfigurace = new QVBoxLayout(TabSheet2);
     auto* komunikace = new QGroupBox(QStringLiteral("Komunikační parametry"), TabSheet2);
     auto* mk = new QGridLayout(komunikace);
     Label9 = popisek("Label9", QStringLiteral("Adresa (1-254)"), komunikace);
@@ -531,10 +533,10 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     mk->addWidget(Edit2, 4, 1);
 
     NastavProtokol(popis_.Protokol);
-    // Left: communication parameters above the buttons; right: the panel's own controls.
-    // When the panel's controls need the width, the communication parameters and the
-    // buttons stand side by side above them; the panel's columns stack when still too wide.
-    auto* tlacitka = new QVBoxLayout;
+    // On every panel the same place: the communication parameters with the buttons beside
+    // them at the top, the panel's own controls below. The panel's columns stack when the
+    // tab is too narrow for them, and then the buttons go under the parameters.
+    auto* tlacitka = new QHBoxLayout;
     tlacitka->addWidget(komunikace, 0, Qt::AlignTop);
     auto* sloupecTlacitek = new QVBoxLayout;
     tlacitka->addLayout(sloupecTlacitek);
@@ -542,8 +544,8 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     konfigurace->addLayout(tlacitka);
     OblastKonfigurace = new QHBoxLayout;
     konfigurace->addLayout(OblastKonfigurace, 1);
-    PridejPruznouRadu(TabSheet2, konfigurace, tlacitka);
     PridejPruznouRadu(TabSheet2, OblastKonfigurace);
+    PridejPruznouRadu(TabSheet2, tlacitka);
     Button1 = tlacitko("Button1", QStringLiteral("Načíst konfiguraci z modulu"), TabSheet2);
     Button2 = tlacitko("Button2", QStringLiteral("Zapsat konfiguraci do modulu"), TabSheet2);
     Button3 = tlacitko("Button3", QStringLiteral("Restartovat modul"), TabSheet2);
@@ -562,9 +564,11 @@ TFormPanelu::TFormPanelu(QWidget* parent, const TPopisPanelu& popis)
     // Live values: the panel's area; the status-register group is placed by the panel.
     OblastOkamzitych = new QVBoxLayout(TabSheet3);
     Button4 = tlacitko("Button4", QStringLiteral("Smazat"), TabSheet3);
+    // The same width on every panel, room for the usual flags on one line; more flags wrap.
     StringGrid3 = VytvorMrizku(TabSheet3, QStringLiteral("StringGrid3"), 1, 1);
     StringGrid3->horizontalHeader()->setStretchLastSection(true);
-    StringGrid3->setFixedHeight(StringGrid3->rowHeight(0) + 4);
+    StringGrid3->setFixedWidth(2 * StringGrid3->frameWidth() + OkrajBunky(StringGrid3) +
+                               StringGrid3->fontMetrics().horizontalAdvance(StavNaText(0x70)));
 
     connect(Button1, &QPushButton::clicked, this, &TFormPanelu::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormPanelu::Button2Click);
@@ -594,12 +598,13 @@ void TFormPanelu::PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopis
     l->setObjectName(jmenoPopisku);
     g->addWidget(l, 0, 0);
     StringGrid3->setParent(skupina);
-    StringGrid3->setMinimumWidth(110);
     g->addWidget(StringGrid3, 0, 1);
     Button4->setParent(skupina);
     g->addWidget(Button4, 1, 1, Qt::AlignRight);
     g->setRowStretch(2, 1);
-    kam->addWidget(skupina);
+    // As wide as its content on every panel, whatever stands beside it.
+    skupina->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    kam->addWidget(skupina, 0, Qt::AlignTop);
 }
 
 void TFormPanelu::VypisStatusRegistr(const std::array<Byte, 4>& statusR)

@@ -429,7 +429,7 @@ protected:
     // Areas for the panel's own controls.
     QVBoxLayout* OblastPrehledu;
     QHBoxLayout* OblastKonfigurace;
-    QVBoxLayout* OblastPodTlacitky;  // configuration tab: below the communication group and the buttons
+    QVBoxLayout* OblastPodTlacitky;  // configuration tab: below the buttons, beside the communication group
     QVBoxLayout* OblastOkamzitych;
     // Puts the status-register group (label, StringGrid3, Button4) into the live-values tab.
     void PridejStatusRegistr(QBoxLayout* kam, const QString& jmenoPopisku = QStringLiteral("Label27"));

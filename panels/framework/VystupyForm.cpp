@@ -46,14 +46,9 @@ TVystupyWidgety VytvorVystupy(QWidget* rodic, int pocet, const QString& mrizka,
     for (int n = 0; n < pocet; ++n)
         radky << QStringLiteral("DOUT%1").arg(n);
     NastavPopisy(w.Stavy, {QString(), QStringLiteral("Stav výstupu")}, radky);
-    // Columns as wide as their captions and the output state texts in the grid's font.
+    // The state texts widen their column as they are shown.
     SirkaSloupce(w.Stavy, 0, radky);
-    QStringList stavy{QStringLiteral("Stav výstupu")};
-    for (const TSlovaVystupu& s : {SlovaTranzistoru(), SlovaRele()})
-        for (const bool stav : {false, true})
-            for (const bool aktivni : {false, true})
-                stavy << TextVystupu(stav, aktivni, s);
-    SirkaSloupce(w.Stavy, 1, stavy);
+    SirkaSloupce(w.Stavy, 1, {QStringLiteral("Stav výstupu")});
     r->addWidget(w.Stavy, 0, Qt::AlignTop);
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"0\""), jmenoNula, w.Nula));
     r->addLayout(SloupecTlacitek(w.Skupina, pocet, QStringLiteral("Zapsat \"1\""), jmenoJedna, w.Jedna));

@@ -16,6 +16,7 @@
 #include "CfgKlice.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
+#include "SloupecTlacitek.h"
 #include "PrehledPanelu.h"
 
 namespace analogove {
@@ -184,7 +185,6 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
     for (int n = 0; n < K; ++n)
         radkyPrehledu << QStringLiteral("Analogový výstup AOUT%1").arg(n);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radkyPrehledu);
-    StringGrid1->setColumnWidth(1, 420);
 
     // Configuration: one group per channel, its fields one under another.
     auto* sloupec = new QVBoxLayout;
@@ -241,10 +241,11 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
     sloupec->addStretch(1);
     OblastKonfigurace->addLayout(sloupec, 1);
 
-    // Live values: the set values, their "Zapsat" buttons, the output errors, the status register.
+    // Live values: the set values, their "Zapsat" buttons and the channels' units level with
+    // their rows, the output errors, the status register.
     auto* radek = new QHBoxLayout;
     auto* vystupy = new QGroupBox(QStringLiteral("Analogové výstupy"), TabSheet3);
-    auto* gv = new QGridLayout(vystupy);
+    auto* gv = new QHBoxLayout(vystupy);
     StringGrid2 = VytvorMrizku(vystupy, QStringLiteral("StringGrid2"), K + 1, 2);
     QStringList vystupyRadky;
     for (int n = 0; n < K; ++n)
@@ -253,29 +254,32 @@ TFormAnalog::TFormAnalog(QWidget* parent, const TVarianta& varianta)
     for (int n = 0; n < K; ++n)
         NastavBunku(StringGrid2, 1, n + 1, QStringLiteral("0"));
     PovolEditaci(StringGrid2, 1);
-    StringGrid2->setColumnWidth(0, 60);
-    StringGrid2->setColumnWidth(1, 120);
-    StringGrid2->setFixedSize(184, (K + 1) * 22 + 4);
-    gv->addWidget(StringGrid2, 0, 0, K + 1, 1);
+    SirkaSloupce(StringGrid2, 0, vystupyRadky);
+    SirkaSloupce(StringGrid2, 1, {QStringLiteral("Zadaná hodnota"), QStringLiteral("-10000.000")});
+    gv->addWidget(StringGrid2, 0, Qt::AlignTop);
+    QVector<QWidget*> tlacitka, popisky;
     for (int n = 0; n < v_.Kanalu; ++n) {
         PopisyKanalu[n] = new QLabel(vystupy);
         PopisyKanalu[n]->setObjectName(QStringLiteral("Label%1").arg(15 + n));
         Zapsat[n] = new QPushButton(QStringLiteral("Zapsat"), vystupy);
         Zapsat[n]->setObjectName(QStringLiteral("Button%1").arg(5 + n));
-        gv->addWidget(Zapsat[n], n + 1, 1);
-        gv->addWidget(PopisyKanalu[n], n + 1, 2);
+        Zapsat[n]->setCursor(Qt::PointingHandCursor);
+        tlacitka << Zapsat[n];
+        popisky << PopisyKanalu[n];
         connect(Zapsat[n], &QPushButton::clicked, this, [this, n] { ZapsatKanal(n); });
     }
+    gv->addLayout(SloupecURadku(vystupy, tlacitka));
+    gv->addLayout(SloupecURadku(vystupy, popisky));
     if (v_.FormatyPodleRozsahu) {
+        // The error flags of the first two channels, beside their rows.
         StringGrid4 = VytvorMrizku(vystupy, QStringLiteral("StringGrid4"), 3, 1);
         NastavBunku(StringGrid4, 0, 0, QStringLiteral("Chyba výstupu"));
         NastavBunku(StringGrid4, 0, 1, QStringLiteral("0"));
         NastavBunku(StringGrid4, 0, 2, QStringLiteral("0"));
-        SirkaSloupce(StringGrid4, 0, {QStringLiteral("Chyba výstupu")}, 100);
-        StringGrid4->setFixedHeight(3 * 22 + 4);
-        gv->addWidget(StringGrid4, 0, 3, 3, 1);
+        SirkaSloupce(StringGrid4, 0, {QStringLiteral("Chyba výstupu")});
+        gv->addWidget(StringGrid4, 0, Qt::AlignTop);
     }
-    gv->setColumnStretch(2, 1);
+    gv->addStretch(1);
     radek->addWidget(vystupy, 1);
     PridejStatusRegistr(radek);
     OblastOkamzitych->addLayout(radek);

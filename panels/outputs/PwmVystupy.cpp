@@ -193,15 +193,10 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         radky << QStringLiteral("Digitální výstup DOUT%1").arg(n) << QString() << QString();
     NastavPocetRadku(StringGrid1, int(radky.size()) + 1);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    // The middle row of each output (period and initial value, or initial state and active
-    // value) takes two lines in the value column the panel's width leaves.
-    StringGrid1->setColumnWidth(0, 165);
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    // A value longer than the value column the panel's width leaves (the middle row of each
+    // output: period and initial value, or initial state and active value) wraps onto more
+    // lines.
     ZalamujBunky(StringGrid1);
-    const int prvniDOUT = v_.VstupyCitace ? 8 : 5;
-    for (int n = 0; n < bloku; ++n)
-        StringGrid1->setRowHeight(prvniDOUT + 3 * n + 1, 38);
-    StringGrid1->setFixedHeight(StringGrid1->rowCount() * 22 + bloku * 16 + 2);
 
     auto seznam = [](QWidget* rodic, const QString& jmeno, const QStringList& polozky) {
         auto* c = new QComboBox(rodic);
@@ -316,9 +311,8 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         auto* vd = new QVBoxLayout(din);
         StringGrid5 = VytvorMrizku(din, QStringLiteral("StringGrid5"), 3, 2);
         NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
-        StringGrid5->setColumnWidth(0, 50);
-        StringGrid5->setColumnWidth(1, 300);  // "0 - vstupní napětí 0V nebo vstup nezapojen" whole
-        StringGrid5->setFixedWidth(354);
+        SirkaSloupce(StringGrid5, 0, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
+        SirkaSloupce(StringGrid5, 1, {QStringLiteral("Stav vstupu"), QStringLiteral("0 - vstupní napětí 0V nebo vstup nezapojen")});
         vd->addWidget(StringGrid5);
         radek1->addWidget(din);
         citace_ = std::make_unique<TCitaceForm<TStav>>(
@@ -349,14 +343,12 @@ TFormPwm::TFormPwm(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     for (int n = 0; n < bloku; ++n)
         NastavBunku(StringGrid4, 1, n + 1, QStringLiteral("0"));
     PovolEditaci(StringGrid4, 1);
-    StringGrid4->setColumnWidth(0, 50);
-    StringGrid4->setColumnWidth(1, 90);
-    StringGrid4->setFixedWidth(144);
+    SirkaSloupce(StringGrid4, 0, bloky);
+    SirkaSloupce(StringGrid4, 1, {QStringLiteral("Hodnota"), QStringLiteral("65535")});
     gz->addWidget(StringGrid4, 0, Qt::AlignTop);
     StringGrid8 = VytvorMrizku(pwmZiva, QStringLiteral("StringGrid8"), bloku + 1, 1);
     NastavBunku(StringGrid8, 0, 0, QStringLiteral("Jednotka"));
-    StringGrid8->setColumnWidth(0, 70);
-    StringGrid8->setFixedWidth(74);
+    SirkaSloupce(StringGrid8, 0, {QStringLiteral("Jednotka")});
     gz->addWidget(StringGrid8, 0, Qt::AlignTop);
     QVector<QPushButton*> zapsat;
     gz->addLayout(SloupecTlacitek(pwmZiva, bloku, QStringLiteral("Zapsat hodnotu"),

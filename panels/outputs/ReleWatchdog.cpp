@@ -13,6 +13,7 @@
 #include "CfgKlice.h"
 #include "Mrizka.h"
 #include "SeznamKodu.h"
+#include "SloupecTlacitek.h"
 #include "PrehledPanelu.h"
 
 namespace rele {
@@ -133,7 +134,6 @@ TFormRele::TFormRele(QWidget* parent, const TVarianta& varianta)
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")},
                  {QStringLiteral("Adresa"), QStringLiteral("Rychlost"), QStringLiteral("Komunikační protokol"), QString(),
                   QStringLiteral("Digitální výstup DOUT0"), QString(), QString(), QStringLiteral("Digitální výstup DOUT1")});
-    StringGrid1->setColumnWidth(1, 360);
 
     // Configuration: per output a group with its mode, initial state, active value and times.
     auto* sloupec = new QVBoxLayout;
@@ -186,25 +186,20 @@ TFormRele::TFormRele(QWidget* parent, const TVarianta& varianta)
     StringGrid4 = VytvorMrizku(watchdog, QStringLiteral("StringGrid4"), 3, 2);
     NastavPopisy(StringGrid4, {QString(), QStringLiteral("Doba do aktivace/deaktivace výstupu")},
                  {QStringLiteral("DOUT0"), QStringLiteral("DOUT1")});
-    StringGrid4->setColumnWidth(0, 60);
-    SirkaSloupce(StringGrid4, 1, {QStringLiteral("Doba do aktivace/deaktivace výstupu")}, 240);
+    SirkaSloupce(StringGrid4, 0, {QStringLiteral("DOUT0"), QStringLiteral("DOUT1")});
+    SirkaSloupce(StringGrid4, 1, {QStringLiteral("Doba do aktivace/deaktivace výstupu")});
     gw->addWidget(StringGrid4, 0, Qt::AlignTop);
-    auto* tlacitka = new QVBoxLayout;
-    tlacitka->setSpacing(0);
-    tlacitka->addSpacing(22);
+    QVector<QPushButton*> zapsat;
+    gw->addLayout(SloupecTlacitek(watchdog, 2, QStringLiteral("Zapsat dobu 10s"),
+                                  [](int n) { return QStringLiteral("Button%1").arg(10 + n); }, zapsat));
     for (int n = 0; n < 2; ++n) {
-        Zapsat10s[n] = new QPushButton(QStringLiteral("Zapsat dobu 10s"), watchdog);
-        Zapsat10s[n]->setObjectName(QStringLiteral("Button%1").arg(10 + n));
-        Zapsat10s[n]->setFixedHeight(22);
-        tlacitka->addWidget(Zapsat10s[n]);
+        Zapsat10s[n] = zapsat[n];
         connect(Zapsat10s[n], &QPushButton::clicked, this, [this, n] {
             LogFormy(QStringLiteral("Tl. Okamzite hodnoty/Watchdog %1/Zapsat 10s").arg(n));
             Stav->Uprav([n](TModul& m) { m.Aktual.DOUT_Doba_W[n] = 10; });
             Stav->fZapisWD[n] = true;
         });
     }
-    tlacitka->addStretch(1);
-    gw->addLayout(tlacitka);
     gw->addStretch(1);
     vystupy_ = std::make_unique<TVystupyForm<TStav>>(
         this, Stav,

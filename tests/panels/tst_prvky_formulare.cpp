@@ -1,17 +1,12 @@
 // Sizes of the form elements taken from the font in use: edit boxes limited to a number of
-// digits, overview grids whose value column fills the grid and wraps, captions that wrap
-// where their area is too narrow.
+// digits, captions that wrap where their area is too narrow.
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTableWidget>
 #include <QtTest>
 
-#include "Mrizka.h"
-#include "PrehledPanelu.h"
 #include "PrvkyFormulare.h"
 
 namespace {
@@ -63,56 +58,6 @@ private slots:
         QVERIFY2(fm.horizontalAdvance(QString(znaku, QLatin1Char('9'))) <= mistoProText(*e),
                  qPrintable(QStringLiteral("%1 px for the text").arg(mistoProText(*e))));
         QVERIFY(fm.horizontalAdvance(QString(znaku + 3, QLatin1Char('9'))) > mistoProText(*e));
-    }
-
-    // The overview's value column takes what the grid leaves beside the captions, also after
-    // the grid changes its width, and a value longer than the column wraps within its row.
-    void sloupcePrehledu_data()
-    {
-        QTest::addColumn<double>("meritko");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font x1.25") << 1.25;
-    }
-    void sloupcePrehledu()
-    {
-        QFETCH(double, meritko);
-        TPismo pismo(meritko);
-        QWidget okno;
-        auto* l = new QVBoxLayout(&okno);
-        QTableWidget* m = VytvorMrizku(&okno, QStringLiteral("StringGrid1"), 1, 2);
-        // A width that fits no font: the overview's own sizing replaces it.
-        m->setColumnWidth(0, 20);
-        m->setColumnWidth(1, 900);
-        NastavRadkyPrehledu(m, {QStringLiteral("Digitální výstup DOUT0")});
-        SloupcePrehledu(m);
-        l->addWidget(m);
-        okno.resize(500, 400);
-        okno.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&okno));
-
-        QFont tucne = m->font();
-        tucne.setBold(true);
-        const QFontMetrics fm(tucne);
-        QVERIFY(m->columnWidth(0) >= fm.horizontalAdvance(QStringLiteral("Digitální výstup DOUT0")));
-        QTRY_COMPARE(m->columnWidth(0) + m->columnWidth(1), m->viewport()->width());
-
-        const QString dlouha = QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 1,  doba platnosti 120 s");
-        NastavBunku(m, 1, 5, dlouha);
-        ZalomDlouheRadky(m);
-        const int radek = m->rowHeight(5);
-        const auto vejdeSe = [&] {
-            const QRect r = QFontMetrics(m->item(5, 1)->font())
-                                .boundingRect(QRect(0, 0, m->columnWidth(1) - 4, 100000),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, dlouha);
-            return r.width() <= m->columnWidth(1) - 4 && r.height() + 4 <= m->rowHeight(5);
-        };
-        QVERIFY(vejdeSe());
-
-        // Narrower: the value column follows and the row grows for the extra lines.
-        okno.resize(m->columnWidth(0) + 120, 400);
-        QTRY_COMPARE(m->columnWidth(0) + m->columnWidth(1), m->viewport()->width());
-        QVERIFY(m->rowHeight(5) > radek);
-        QVERIFY(vejdeSe());
     }
 
     // Captions that wrap let their area become narrower than the captions on one line.

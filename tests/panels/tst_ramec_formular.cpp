@@ -1,6 +1,7 @@
 // Form-side pieces of the panel framework without a module: panels that keep the
 // configuration as last read (AktualCfg) beside the edited one, and grid cells whose text
 // runs over several lines.
+#include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 #include <QtTest>
@@ -120,37 +121,56 @@ private slots:
         QCOMPARE(int(NactenaKonfigurace(m).UART_Adresa), 99);
     }
 
-    // A text longer than its column makes its row as tall as the wrapped lines and the grid
-    // as tall as its rows; a text that fits leaves the row and the grid as they were.
+    // A grid keeps its texts whole: a column grows to a wider text (and the grid with it),
+    // while a stretching last column wraps it, its row as tall as the wrapped lines and the
+    // grid as tall as its rows; the row shrinks back once the text is short again.
     void dlouheRadky_data()
     {
+        QTest::addColumn<int>("sloupec");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("radku");  // lines the row shows
-        QTest::newRow("fits") << QStringLiteral("neaktivní") << 1;
-        QTest::newRow("too long") << QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 1") << 2;
-        QTest::newRow("line break") << QStringLiteral("řádek jedna\r\nřádek dva") << 2;
+        const QString dlouhy = QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 1");
+        QTest::newRow("fits") << 1 << QStringLiteral("neaktivní") << 1;
+        QTest::newRow("too long, stretching") << 1 << dlouhy << 2;
+        QTest::newRow("line break, stretching") << 1 << QStringLiteral("řádek jedna\r\nřádek dva") << 2;
+        QTest::newRow("too long, own width") << 0 << dlouhy << 1;
+        QTest::newRow("line break, own width") << 0 << QStringLiteral("řádek jedna\r\nřádek dva") << 2;
     }
     void dlouheRadky()
     {
+        QFETCH(int, sloupec);
         QFETCH(QString, text);
         QFETCH(int, radku);
-        QTableWidget* m = VytvorMrizku(nullptr, QStringLiteral("StringGrid1"), 3, 2);
-        std::unique_ptr<QTableWidget> drzeni(m);
-        m->setColumnWidth(1, 200);
-        NastavBunku(m, 1, 1, text);
+        QWidget okno;
+        QTableWidget* m = VytvorMrizku(&okno, QStringLiteral("StringGrid1"), 3, 2);
+        m->horizontalHeader()->setStretchLastSection(true);
+        SirkaSloupce(m, 0, {QStringLiteral("Parametr")});
+        m->setFixedWidth(m->columnWidth(0) + 200);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        const int zaklad = VyskaRadku(m);
         const int vyska = m->height();
-        ZalomDlouheRadky(m);
-        const int radek = QFontMetrics(m->item(1, 1)->font()).lineSpacing();
-        QCOMPARE(m->rowHeight(0), 22);
-        QCOMPARE(m->rowHeight(2), 22);
+        QCOMPARE(vyska, 3 * zaklad + 2 * m->frameWidth());
+        NastavBunku(m, sloupec, 1, text);
+        const int radek = QFontMetrics(m->item(1, sloupec)->font()).lineSpacing();
+        QCOMPARE(m->rowHeight(0), zaklad);
+        QCOMPARE(m->rowHeight(2), zaklad);
         if (radku == 1) {
-            QCOMPARE(m->rowHeight(1), 22);
+            QCOMPARE(m->rowHeight(1), zaklad);
             QCOMPARE(m->height(), vyska);
         } else {
             QVERIFY2(m->rowHeight(1) >= radku * radek && m->rowHeight(1) < (radku + 1) * radek + 4,
                      qPrintable(QString::number(m->rowHeight(1))));
-            QCOMPARE(m->height(), vyska - 22 + m->rowHeight(1));
+            QCOMPARE(m->height(), vyska - zaklad + m->rowHeight(1));
         }
+        // The text's own column holds its widest line, and the grid shows every column whole.
+        const int potreba = m->fontMetrics().horizontalAdvance(text.section(QLatin1Char('\r'), 0, 0)) + OkrajBunky(m);
+        if (sloupec == 0)
+            QVERIFY(m->columnWidth(0) >= potreba);
+        QTRY_VERIFY(m->columnWidth(0) + m->columnWidth(1) <= m->viewport()->width());
+        NastavBunku(m, sloupec, 1, QStringLiteral("0"));
+        QCOMPARE(m->rowHeight(1), zaklad);
+        QCOMPARE(m->height(), vyska);
     }
 
     // A text with a line break shows on two lines of a tall row, from the top of the cell

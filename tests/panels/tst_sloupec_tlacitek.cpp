@@ -1,5 +1,6 @@
 // The column of buttons beside a grid's rows: names, captions, each button level with its
-// row, and the others keeping their places when one is hidden.
+// row at the row pitch in the default and a larger font, and the others keeping their
+// places when one is hidden.
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,9 +13,19 @@
 class TestSloupecTlacitek : public QObject {
     Q_OBJECT
 private slots:
+    void tlacitkaURadku_data()
+    {
+        QTest::addColumn<double>("nasobek");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("larger font") << 1.5;
+    }
     void tlacitkaURadku()
     {
+        QFETCH(double, nasobek);
         QWidget okno;
+        QFont f = okno.font();
+        f.setPointSizeF(f.pointSizeF() * nasobek);
+        okno.setFont(f);
         auto* r = new QHBoxLayout(&okno);
         QTableWidget* m = VytvorMrizku(&okno, QStringLiteral("StringGrid9"), 4, 2);
         r->addWidget(m, 0, Qt::AlignTop);
@@ -37,7 +48,10 @@ private slots:
             QVERIFY2(std::abs(stred - stredRadku(n + 1)) <= 2,
                      qPrintable(QStringLiteral("%1: %2 / %3").arg(n).arg(stred).arg(stredRadku(n + 1))));
             polohy << tlacitka[n]->y();
+            QCOMPARE(tlacitka[n]->height(), m->rowHeight(n + 1));
+            QVERIFY(tlacitka[n]->height() >= tlacitka[n]->fontMetrics().height());
         }
+        QCOMPARE(polohy[2] - polohy[1], m->rowHeight(2));
 
         tlacitka[0]->hide();
         QApplication::processEvents();
