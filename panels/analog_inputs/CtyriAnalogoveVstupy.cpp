@@ -234,8 +234,6 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i)
         radky << QStringLiteral("Uživatelský přepočet ") + vstup(i);
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, radky);
-    StringGrid1->setColumnWidth(0, 195);
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
     // An input row whose text (with the lead compensation) is longer than its column goes
     // onto a second line when the overview is filled; the others keep one line.
 
@@ -255,18 +253,13 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i) {
         g->addWidget(new QLabel(QStringLiteral("Analogový vstup ") + vstup(i), skupina), i + 1, 0);
         Rozsahy << VytvorSeznam(skupina, QStringLiteral("ComboBox%1").arg(4 + i), v_.Rozsahy);
-        // The list opens wide enough for its longest item; closed it stays narrow.
-        Rozsahy[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        Rozsahy[i]->setMinimumContentsLength(7);
-        Rozsahy[i]->view()->setMinimumWidth(Rozsahy[i]->view()->sizeHintForColumn(0) + 24);
         Filtry << VytvorSeznam(skupina, QStringLiteral("ComboBox%1").arg(8 + i), filtry);
         g->addWidget(Rozsahy[i], i + 1, 1);
         g->addWidget(Filtry[i], i + 1, 2);
         if (v_.Kompenzace) {
             // Shown only: the module keeps no lead compensation the panel could transfer.
-            EditKompenzace << VytvorPole(skupina, QStringLiteral("Edit%1").arg(11 + i));
+            EditKompenzace << VytvorPole(skupina, QStringLiteral("Edit%1").arg(11 + i), 8);
             EditKompenzace[i]->setReadOnly(true);
-            EditKompenzace[i]->setMaximumWidth(56);
             g->addWidget(EditKompenzace[i], i + 1, 3);
         }
     }
@@ -307,11 +300,20 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
     for (int i = 0; i < PocetVstupu; ++i)
         ain << vstup(i);
     NastavPopisy(StringGrid2, hlavicka, ain);
-    StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 310);
-    if (v_.TeplotaAPreruseni)
-        StringGrid2->setColumnWidth(2, 100);
-    StringGrid2->setFixedWidth(v_.TeplotaAPreruseni ? 464 : 364);
+    // Columns as wide as their captions and the longest values in the grid's font.
+    SirkaSloupce(StringGrid2, 0, ain);
+    SirkaSloupce(StringGrid2, 1, {hlavicka[1], RealNaTextPevne(-1000000.0, 6)});
+    if (v_.TeplotaAPreruseni) {
+        // Both texts of a thermocouple input.
+        QStringList preruseni{hlavicka[2]};
+        TModul m;
+        m.Cfg.AIN[0].Rozsah = 0xFF;
+        for (const Byte b : {Byte(0), Byte(1)}) {
+            m.Aktual.PreruseniTC = b;
+            preruseni << TextPreruseniTC(0, m);
+        }
+        SirkaSloupce(StringGrid2, 2, preruseni);
+    }
     vv->addWidget(StringGrid2);
     // One column: inputs, temperature, status register.
     auto* levy = new QVBoxLayout;
@@ -321,8 +323,8 @@ TFormAIN::TFormAIN(QWidget* parent, const TVarianta& varianta)
         auto* tv = new QVBoxLayout(teplota);
         StringGrid4 = VytvorMrizku(teplota, QStringLiteral("StringGrid4"), 1, 2);
         NastavBunku(StringGrid4, 0, 0, QStringLiteral("Teplota [°C]"));
-        StringGrid4->setColumnWidth(0, 120);
-        StringGrid4->setFixedWidth(224);
+        SirkaSloupce(StringGrid4, 0, {QStringLiteral("Teplota [°C]")});
+        SirkaSloupce(StringGrid4, 1, {RealNaTextPevne(-1000.0, 1)});
         tv->addWidget(StringGrid4);
         levy->addWidget(teplota);
     }

@@ -195,7 +195,7 @@ QString klicQ(int i)
 
 QLineEdit* pole(QWidget* rodic, int cislo)
 {
-    return VytvorPole(rodic, QStringLiteral("Edit%1").arg(cislo), 120);
+    return VytvorPole(rodic, QStringLiteral("Edit%1").arg(cislo), 15);
 }
 } // namespace
 
@@ -209,8 +209,6 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     for (int i = 0; i < 8; ++i)
         radky << QStringLiteral("Uživatelský přepočet AIN%1").arg(i);
     NastavRadkyPrehledu(StringGrid1, radky);
-    StringGrid1->setColumnWidth(0, 200);
-    StringGrid1->setColumnWidth(1, 300);
     JenProCteni(StringGrid1);
 
     // Configuration: the failed-sensor rule above the user conversion.
@@ -256,9 +254,11 @@ TForm_FL671_v100::TForm_FL671_v100(QWidget* parent) : TFormPaneluT<TStav>(parent
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Aktuální hodnota s uživatelským přepočtem"),
                                QStringLiteral("Chyba čidla")},
                  ain);
-    StringGrid2->setColumnWidth(0, 60);
-    SirkaSloupce(StringGrid2, 1, {QStringLiteral("Aktuální hodnota s uživatelským přepočtem")}, 280);
-    SirkaSloupce(StringGrid2, 2, {QStringLiteral("Chyba čidla")}, 100);
+    SirkaSloupce(StringGrid2, 0, ain);
+    SirkaSloupce(StringGrid2, 1, {QStringLiteral("Aktuální hodnota s uživatelským přepočtem"), RealNaTextPevne(-1000000.0, 1)});
+    TModul chyba;
+    chyba.Aktual.PreruseniTC = 1;
+    SirkaSloupce(StringGrid2, 2, {QStringLiteral("Chyba čidla"), ChybaCidlaNaText(0, chyba), ChybaCidlaNaText(1, chyba)});
     JenProCteni(StringGrid2);
     gh->addWidget(StringGrid2);
     radek->addWidget(hodnoty, 0, Qt::AlignTop);

@@ -301,8 +301,6 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     if (v_.Platnost)
         radky << QStringLiteral("Doba platnosti digitálních výstupů");
     NastavRadkyPrehledu(StringGrid1, radky);
-    StringGrid1->setColumnWidth(0, 230);
-    StringGrid1->setColumnWidth(1, 330);
     JenProCteni(StringGrid1);
 
     // Configuration: range lists; digital inputs and outputs beside them.
@@ -374,10 +372,12 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Aktuální hodnota ") + v_.Jednotka}, ain);
     StringGrid4 = VytvorMrizku(hodnoty, QStringLiteral("StringGrid4"), n + 1, 2);
     NastavPopisy(StringGrid4, {QString(), QStringLiteral("Sdružená hodnota ") + v_.Jednotka}, sdruzenePopisy(n));
+    // Both grids as wide as the captions of both and the longest value in the grid's font.
+    const QStringList popisy = ain + sdruzenePopisy(n);
+    const QStringList texty{TextBunky(StringGrid2, 1, 0), TextBunky(StringGrid4, 1, 0), RealNaTextPevne(-100000.0, 3)};
     for (QTableWidget* g : {StringGrid2, StringGrid4}) {
-        g->setColumnWidth(0, 70);
-        g->setColumnWidth(1, 170);
-        g->setFixedWidth(244);
+        SirkaSloupce(g, 0, popisy);
+        SirkaSloupce(g, 1, texty);
         JenProCteni(g);
         gh->addWidget(g, 0, Qt::AlignTop);
     }
@@ -389,9 +389,13 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     auto* gv = new QVBoxLayout(vstupy);
     StringGrid5 = VytvorMrizku(vstupy, QStringLiteral("StringGrid5"), 3, 2);
     NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
-    StringGrid5->setColumnWidth(0, 60);
-    StringGrid5->setColumnWidth(1, 300);
-    StringGrid5->setFixedWidth(364);
+    // The longer of the two state texts: an input at 0V or not connected (digits are as wide
+    // as each other).
+    TModul nezapojeny;
+    nezapojeny.Aktual.DIN = 1;
+    nezapojeny.Cfg.DIN_Negace = 0;
+    SirkaSloupce(StringGrid5, 0, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
+    SirkaSloupce(StringGrid5, 1, {QStringLiteral("Stav vstupu"), DINNaText(0, nezapojeny)});
     JenProCteni(StringGrid5);
     gv->addWidget(StringGrid5);
     vpravo->addWidget(vstupy);
@@ -423,6 +427,8 @@ TFormACDC::TFormACDC(QWidget* parent, const TVarianta& varianta)
     OblastOkamzitych->addWidget(citace_->Widgety().Skupina);
     OblastOkamzitych->addStretch(1);
 
+    // Captions wrap where the configuration tab is too narrow for them on one line.
+    ZalamujPopisky(TabSheet2);
     VytvorFormu();
 }
 

@@ -22,6 +22,7 @@
 #include "Mrizka.h"
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
 #include "KliceVstupuVystupu.h"
 
 namespace univerzalni {
@@ -45,10 +46,7 @@ QString ain(int i, const char* zbytek)
 
 QComboBox* seznam(QWidget* rodic, int cislo, const QStringList& polozky)
 {
-    auto* c = new QComboBox(rodic);
-    c->setObjectName(QStringLiteral("ComboBox%1").arg(cislo));
-    c->addItems(polozky);
-    return c;
+    return VytvorSeznam(rodic, QStringLiteral("ComboBox%1").arg(cislo), polozky);
 }
 
 QLineEdit* editace(QWidget* rodic, int cislo, bool jenCislice = false)
@@ -120,6 +118,8 @@ TFormUniverzalni::TFormUniverzalni(QWidget* parent, const TVarianta& varianta)
     // Until the module names them, FL-406 values show with three decimals.
     if (v_.Odporovy)
         Stav->Uprav([](TModul& m) { m.Aktual.AIN_DM.fill(3); });
+    // Captions wrap where the configuration tab is too narrow for them on one line.
+    ZalamujPopisky(TabSheet2);
     VytvorFormu();
 }
 
@@ -150,24 +150,14 @@ void TFormUniverzalni::VytvorPrehled()
         popisy[r.DOUT + i - 1] = QStringLiteral("Digitální výstup DOUT%1").arg(i);
     popisy[r.Platnost - 1] = QStringLiteral("Doba platnosti digitálních výstupů");
     NastavPopisy(StringGrid1, {QStringLiteral("Parametr"), QStringLiteral("Hodnota")}, popisy);
-    StringGrid1->setColumnWidth(0, 215);
-    StringGrid1->setColumnWidth(1, 380);
-    StringGrid1->setFixedWidth(215 + 380 + 2);
     if (v_.DvaRadky()) {
-        // Two lines of text and the cell's margins; 40 pixels with the usual fonts.
+        // Two lines of text and the cell's margins.
         ZalamujBunky(StringGrid1);
-        const int vyska = std::max(40, 2 * StringGrid1->fontMetrics().lineSpacing() + 6);
+        const int vyska = 2 * StringGrid1->fontMetrics().lineSpacing() + 6;
         for (int i = 0; i < v_.Vstupu; ++i)
             StringGrid1->setRowHeight(r.Vstupy + i, vyska);
-    } else {
-        StringGrid1->verticalHeader()->setDefaultSectionSize(24);
-        for (int radek = 0; radek < r.Pocet; ++radek)
-            StringGrid1->setRowHeight(radek, 24);
     }
-    int vyska = 2;
-    for (int radek = 0; radek < r.Pocet; ++radek)
-        vyska += StringGrid1->rowHeight(radek);
-    StringGrid1->setFixedHeight(vyska);
+    VyskaPodleRadku(StringGrid1);
 }
 
 void TFormUniverzalni::VytvorKonfiguraci()
@@ -181,7 +171,7 @@ void TFormUniverzalni::VytvorKonfiguraci()
     auto* ma = new QGridLayout(ga);
     ma->addWidget(new QLabel(QStringLiteral("Počet měřených vstupů (1-%1)").arg(v_.Vstupu), ga), 0, 0, 1, 2);
     Edit28 = editace(ga, 28, true);
-    Edit28->setMaximumWidth(60);
+    SirkaPole(Edit28, 4);
     ma->addWidget(Edit28, 0, 2);
     const bool spojeni = v_.PripojeniNapeti || v_.PripojeniOdporu;
     ma->addWidget(tucny(spojeni ? QStringLiteral("Rozsah / Připojení čidla") : QStringLiteral("Rozsah"), ga), 1, 1);
@@ -197,11 +187,7 @@ void TFormUniverzalni::VytvorKonfiguraci()
             o.Napeti = seznam(ga, v_.Napeti[i], napeti);
         if (v_.PripojeniOdporu)
             o.Zapojeni = seznam(ga, v_.Zapojeni[i], zapojeni);
-        for (QWidget* w : std::initializer_list<QWidget*>{o.Rozsah, o.Napeti, o.Zapojeni})
-            if (w)
-                w->setMaximumWidth(170);
-        o.Filtr->setMaximumWidth(100);
-        o.Vedeni->setMaximumWidth(100);
+        SirkaPole(o.Vedeni, 10);
         auto* popisek = new QLabel(QStringLiteral("Analogový vstup AIN%1").arg(i), ga);
         if (spojeni) {
             const int r = 2 + 2 * i;
@@ -235,8 +221,8 @@ void TFormUniverzalni::VytvorKonfiguraci()
     for (int i = 0; i < v_.Vstupu; ++i) {
         Vstupy[i].Q = editace(gp, v_.Q[i]);
         Vstupy[i].K = editace(gp, v_.K[i]);
-        Vstupy[i].Q->setMaximumWidth(120);
-        Vstupy[i].K->setMaximumWidth(120);
+        SirkaPole(Vstupy[i].Q, 15);
+        SirkaPole(Vstupy[i].K, 15);
         mp->addWidget(new QLabel(QStringLiteral("Analogový vstup AIN%1").arg(i), gp), i + 1, 0);
         mp->addWidget(Vstupy[i].Q, i + 1, 1);
         mp->addWidget(Vstupy[i].K, i + 1, 2);
@@ -252,7 +238,7 @@ void TFormUniverzalni::VytvorKonfiguraci()
         mk->addWidget(tucny(QStringLiteral("Kompenzace K [°C]"), gk), 0, 1);
         for (int i = 0; i < v_.Vstupu; ++i) {
             Vstupy[i].Svorky = editace(gk, v_.Svorky[i]);
-            Vstupy[i].Svorky->setMaximumWidth(120);
+            SirkaPole(Vstupy[i].Svorky, 15);
             mk->addWidget(new QLabel(QStringLiteral("Analogový vstup AIN%1").arg(i), gk), i + 1, 0);
             mk->addWidget(Vstupy[i].Svorky, i + 1, 1);
         }
@@ -311,11 +297,11 @@ void TFormUniverzalni::VytvorOkamzite()
     if (tc)
         hlavicky << QStringLiteral("Přerušení TC");
     NastavPopisy(StringGrid2, hlavicky, ainy);
-    StringGrid2->setColumnWidth(0, 82);
-    StringGrid2->setColumnWidth(1, 400);
+    // Columns as wide as their captions and the longest values in the grid's font.
+    SirkaSloupce(StringGrid2, 0, ainy);
+    SirkaSloupce(StringGrid2, 1, {hlavicky[1], RealNaTextObecne(-1.23456789012345e-100)});
     if (tc)
-        StringGrid2->setColumnWidth(2, 109);
-    StringGrid2->setFixedWidth(82 + 400 + (tc ? 109 : 0) + 2);
+        SirkaSloupce(StringGrid2, 2, {hlavicky[2], QStringLiteral(" - "), QStringLiteral("Err"), QStringLiteral("Ok")});
     va->addWidget(StringGrid2);
     OblastOkamzitych->addWidget(ga);
 
@@ -324,9 +310,13 @@ void TFormUniverzalni::VytvorOkamzite()
     auto* vd = new QVBoxLayout(gd);
     StringGrid5 = VytvorMrizku(gd, QStringLiteral("StringGrid5"), 3, 2);
     NastavPopisy(StringGrid5, {QString(), QStringLiteral("Stav vstupu")}, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
-    StringGrid5->setColumnWidth(0, 50);
-    StringGrid5->setColumnWidth(1, 270);
-    StringGrid5->setFixedWidth(324);
+    // The longer of the two state texts: an input at 0V or not connected (digits are as wide
+    // as each other).
+    TModul nezapojeny;
+    nezapojeny.Aktual.DIN = 1;
+    nezapojeny.AktualCfg.DIN_Negace = 1;
+    SirkaSloupce(StringGrid5, 0, {QStringLiteral("DIN0"), QStringLiteral("DIN1")});
+    SirkaSloupce(StringGrid5, 1, {QStringLiteral("Stav vstupu"), DINNaText(0, nezapojeny)});
     vd->addWidget(StringGrid5);
     radek->addWidget(gd);
 
@@ -334,9 +324,8 @@ void TFormUniverzalni::VytvorOkamzite()
     auto* vt = new QVBoxLayout(gt);
     StringGrid4 = VytvorMrizku(gt, QStringLiteral("StringGrid4"), 2, 2);
     NastavPopisy(StringGrid4, {QString(), QStringLiteral("Aktuální hodnota [°C]")}, {QStringLiteral("IT0")});
-    StringGrid4->setColumnWidth(0, 40);
-    StringGrid4->setColumnWidth(1, 175);
-    StringGrid4->setFixedWidth(219);
+    SirkaSloupce(StringGrid4, 0, {QStringLiteral("IT0")});
+    SirkaSloupce(StringGrid4, 1, {QStringLiteral("Aktuální hodnota [°C]"), RealNaTextPevne(-1000.0, 1)});
     vt->addWidget(StringGrid4);
     radek->addWidget(gt);
     radek->addStretch(1);

@@ -18,6 +18,8 @@
 #include "StatusRegistr.h"
 #include "TextyCisel.h"
 #include "PrehledPanelu.h"
+#include "PrvkyFormulare.h"
+#include "SloupecTlacitek.h"
 #include "KliceVstupuVystupu.h"
 
 namespace citacertc {
@@ -82,6 +84,20 @@ int poleZachyceni(int ctrl)
         return 0;
     }
 }
+// The state of a digital input as the live grid shows it.
+QString textVstupu(bool stav, bool negace)
+{
+    return (stav ? QStringLiteral("1 - vstupní napětí ") : QStringLiteral("0 - vstupní napětí ")) +
+           (stav == negace ? QStringLiteral("24V") : QStringLiteral("0V nebo vstup nezapojen"));
+}
+
+// The longest texts of a consumption (whole and decimal part at their largest) and of the
+// instantaneous consumption with four decimals.
+QStringList textyOdberu()
+{
+    return {DesetinneNaText(4294967295u, 999999999u), RealNaTextPevne(4294967295.9999, 4)};
+}
+
 int& castCasu(std::array<int, 6>& h, int k) { return h[std::size_t(k)]; }
 std::array<int, 6> casZCfg(const TModul_CfgCasZachyt& z)
 {
@@ -513,9 +529,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         for (int k = 0; k < 6; ++k) {
             popisyCasu_[std::size_t(k)] = new QLabel(QString::fromUtf8(casovaPole[std::size_t(k)].Popis), zachyceni);
             gz->addWidget(popisyCasu_[std::size_t(k)], 3, k);
-            auto* e = new QLineEdit(zachyceni);
-            e->setObjectName(QStringLiteral("Edit%1").arg(3 + k));
-            e->setMaximumWidth(60);
+            QLineEdit* e = VytvorPole(zachyceni, QStringLiteral("Edit%1").arg(3 + k), 5);
             gz->addWidget(e, 4, k);
             CasoveEdity[std::size_t(k)] = e;
         }
@@ -540,8 +554,8 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         sl << QStringLiteral("Čas od posledního pulsu [min:sek]");
     NastavPopisy(StringGrid2, sl, din);
     // Columns as wide as their captions and texts; the grids take the width of their columns.
-    StringGrid2->setColumnWidth(0, 50);
-    SirkaSloupce(StringGrid2, 1, {}, 290);
+    SirkaSloupce(StringGrid2, 0, din);
+    SirkaSloupce(StringGrid2, 1, {sl[1], textVstupu(false, true), textVstupu(true, false)});
     if (v_.Odber)
         SirkaSloupce(StringGrid2, 2, {sl[2]});
     vv->addWidget(StringGrid2);
@@ -557,11 +571,7 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     }
     TCitaceWidgety cw = VytvorCitace(TabSheet3, n, QStringLiteral("StringGrid4"), QStringLiteral("StringGrid5"), start,
                                      nastavit, vynulovat);
-    PridejSloupecCitacu(cw, QStringLiteral("OVFL"), 45);
-    // The value column as wide as its caption and the longest value, so that the grids and
-    // the three button columns fit the panel area beside each other.
-    SirkaSloupce(cw.Hodnoty, 1, {QStringLiteral("Aktuální hodnota"), QStringLiteral("4294967295")});
-    SirkaSloupce(cw.Nastaveni, 0, {QStringLiteral("Hodnota nastavení"), QStringLiteral("-2147483648")});
+    PridejSloupecCitacu(cw, QStringLiteral("OVFL"), 0);
     citace_ = std::make_unique<TCitaceForm<TStav>>(this, Stav, cw);
     OblastOkamzitych->addWidget(cw.Skupina);
 
@@ -578,34 +588,24 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
             NastavBunku(StringGrid10, 0, i, QStringLiteral("0"));
         }
         PovolEditaci(StringGrid10, 0);
-        StringGrid9->setColumnWidth(0, 50);
-        SirkaSloupce(StringGrid9, 1, {}, 160);
-        SirkaSloupce(StringGrid9, 2, {QStringLiteral("OVFL")}, 45);
-        SirkaSloupce(StringGrid10, 0, {QStringLiteral("Hodnota nastavení")}, 150);
+        SirkaSloupce(StringGrid9, 0, din + QStringList{QStringLiteral("CNT%1").arg(n - 1)});
+        SirkaSloupce(StringGrid9, 1, QStringList{QStringLiteral("Celkový odběr [x]")} + textyOdberu());
+        SirkaSloupce(StringGrid9, 2, {QStringLiteral("OVFL")});
+        SirkaSloupce(StringGrid10, 0, QStringList{QStringLiteral("Hodnota nastavení")} + textyOdberu());
         ro->addWidget(StringGrid9, 0, Qt::AlignTop);
         ro->addWidget(StringGrid10, 0, Qt::AlignTop);
-        auto* tl = new QGridLayout;
-        tl->setVerticalSpacing(0);
-        tl->setRowMinimumHeight(0, 22);
+        // The buttons beside the rows of the consumption grids.
+        ro->addLayout(SloupecTlacitek(odbery, n, QStringLiteral("Nastavit"),
+                                      [](int i) { return QStringLiteral("Button%1").arg(210 + i); }, NastavitOdber));
+        ro->addLayout(SloupecTlacitek(odbery, n, QStringLiteral("Vynulovat"),
+                                      [](int i) { return QStringLiteral("Button%1").arg(310 + i); }, VynulovatOdber));
         for (int i = 0; i < n; ++i) {
-            auto* a = new QPushButton(QStringLiteral("Nastavit"), odbery);
-            a->setObjectName(QStringLiteral("Button%1").arg(210 + i));
-            a->setFixedHeight(22);
-            auto* b = new QPushButton(QStringLiteral("Vynulovat"), odbery);
-            b->setObjectName(QStringLiteral("Button%1").arg(310 + i));
-            b->setFixedHeight(22);
-            tl->addWidget(a, i + 1, 0);
-            tl->addWidget(b, i + 1, 1);
-            NastavitOdber << a;
-            VynulovatOdber << b;
-            connect(a, &QPushButton::clicked, this, [this, i] { NastavitOdberClick(i); });
-            connect(b, &QPushButton::clicked, this, [this, i] {
+            connect(NastavitOdber[i], &QPushButton::clicked, this, [this, i] { NastavitOdberClick(i); });
+            connect(VynulovatOdber[i], &QPushButton::clicked, this, [this, i] {
                 Stav->Uprav([&](TModul& m) { m.Aktual.Odber_Clr |= 1u << i; });
                 Stav->fClrOdber = true;
             });
         }
-        tl->setRowStretch(n + 1, 1);
-        ro->addLayout(tl);
         ro->addStretch(1);
         OblastOkamzitych->addWidget(odbery);
 
@@ -614,9 +614,9 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         StringGrid11 = VytvorMrizku(okamzite, QStringLiteral("StringGrid11"), n + 1, 3);
         NastavPopisy(StringGrid11,
                      {QString(), QStringLiteral("Okamžitý odběr [x/hod]"), QStringLiteral("1/4hod. odběr [x]")}, cnt);
-        StringGrid11->setColumnWidth(0, 50);
-        SirkaSloupce(StringGrid11, 1, {QStringLiteral("Okamžitý odběr [x/hod]")}, 170);
-        SirkaSloupce(StringGrid11, 2, {QStringLiteral("1/4hod. odběr [x]")}, 170);
+        SirkaSloupce(StringGrid11, 0, cnt);
+        SirkaSloupce(StringGrid11, 1, QStringList{QStringLiteral("Okamžitý odběr [x/hod]")} + textyOdberu());
+        SirkaSloupce(StringGrid11, 2, QStringList{QStringLiteral("1/4hod. odběr [x]")} + textyOdberu());
         rk->addWidget(StringGrid11, 0, Qt::AlignTop);
         rk->addStretch(1);
         OblastOkamzitych->addWidget(okamzite);
@@ -629,10 +629,10 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
                      {QString(), QStringLiteral("Celkový odběr [x]"), QStringLiteral("1/4hod. odběr [x]"),
                       QStringLiteral("Záchyt")},
                      cnt);
-        StringGrid12->setColumnWidth(0, 50);
-        SirkaSloupce(StringGrid12, 1, {}, 160);
-        SirkaSloupce(StringGrid12, 2, {}, 160);
-        SirkaSloupce(StringGrid12, 3, {QStringLiteral("Záchyt")}, 60);
+        SirkaSloupce(StringGrid12, 0, cnt);
+        SirkaSloupce(StringGrid12, 1, QStringList{QStringLiteral("Celkový odběr [x]")} + textyOdberu());
+        SirkaSloupce(StringGrid12, 2, QStringList{QStringLiteral("1/4hod. odběr [x]")} + textyOdberu());
+        SirkaSloupce(StringGrid12, 3, {QStringLiteral("Záchyt")});
         for (QTableWidget* g : {StringGrid11, StringGrid12})
             for (int i = 1; i <= n; ++i)
                 for (int s = 1; s < g->columnCount(); ++s)
@@ -644,7 +644,8 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
         rz->addLayout(lz);
         StringGrid13 = VytvorMrizku(zachycene, QStringLiteral("StringGrid13"), 3, 1);
         NastavBunku(StringGrid13, 0, 0, QStringLiteral("Datum a čas záchytu"));
-        SirkaSloupce(StringGrid13, 0, {QStringLiteral("Datum a čas záchytu")}, 150);
+        SirkaSloupce(StringGrid13, 0,
+                     {QStringLiteral("Datum a čas záchytu"), DatumNaText(28, 12, 2099), CasNaText(23, 59, 59)});
         rz->addWidget(StringGrid13, 0, Qt::AlignTop);
         rz->addStretch(1);
         OblastOkamzitych->addWidget(zachycene);
@@ -658,6 +659,8 @@ TFormCitace::TFormCitace(QWidget* parent, const TVarianta& varianta)
     OblastOkamzitych->addWidget(hodiny_->Widgety().Skupina);
     OblastOkamzitych->addStretch(1);
 
+    // Captions wrap where the configuration tab is too narrow for them on one line.
+    ZalamujPopisky(TabSheet2);
     VytvorFormu();
 }
 
@@ -876,9 +879,7 @@ void TFormCitace::Okamzite(const TModul& m)
     for (int i = 0; i < n; ++i) {
         const bool s = a.DIN >> i & 1;
         const bool neg = m.Cfg.DIN_Negace >> i & 1;
-        NastavBunku(StringGrid2, 1, i + 1,
-                    (s ? QStringLiteral("1 - vstupní napětí ") : QStringLiteral("0 - vstupní napětí ")) +
-                        (s == neg ? QStringLiteral("24V") : QStringLiteral("0V nebo vstup nezapojen")));
+        NastavBunku(StringGrid2, 1, i + 1, textVstupu(s, neg));
         if (v_.Odber)
             NastavBunku(StringGrid2, 2, i + 1, DobaPulsuNaText(a.DobaPulsu[std::size_t(i)]));
         NastavBunku(citace_->Widgety().Hodnoty, 2, i + 1, a.CNT_OVFL[std::size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));

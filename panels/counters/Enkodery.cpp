@@ -87,25 +87,6 @@ bool CtiFpga(TKomThreadZaklad& t, QString& fpga)
     return true;
 }
 
-void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky, const QList<int>& radkyR)
-{
-    NastavRadkyPrehledu(prehled, radky);
-    QStringList popisy{QStringLiteral("Komunikační protokol")};
-    popisy += radky;
-    SirkaSloupce(prehled, 0, popisy, 100);
-    // The value column fits the longer texts on one line; the line of signal R wraps onto a
-    // second one, so the grid leaves room for the description beside it.
-    ZalamujBunky(prehled);
-    SirkaSloupce(prehled, 1,
-                 {QStringLiteral("rozsah čítání:  0-4294967295,  filtr vypnut"),
-                  QStringLiteral("inicializovat čítače jen v případě poruchy"),
-                  QStringLiteral("povolení čítání po zapnutí:  stav před vypnutím")},
-                 200);
-    for (int r : radkyR)
-        prehled->setRowHeight(r, 40);
-    prehled->setFixedHeight(prehled->maximumHeight() + 18 * int(radkyR.size()));
-}
-
 void CtiSeznam(const QComboBox* seznam, std::int32_t& pole)
 {
     Byte kod = Byte(pole);
@@ -124,7 +105,7 @@ TZivaKarta VytvorZivouKartu(QWidget* karta, const TVarianta& v, TCitaceWidgety& 
     auto* sloupec = new QVBoxLayout(k.Blok);
     sloupec->setContentsMargins(6, 6, 6, 6);
     // The counter grid gets its error column; the block's caption is the outer group's.
-    PridejSloupecCitacu(citace, QStringLiteral("Chyba"), 50);
+    PridejSloupecCitacu(citace, QStringLiteral("Chyba"), 0);
     citace.Skupina->setTitle(QString());
     citace.Skupina->setFlat(true);
     citace.Skupina->layout()->setContentsMargins(0, 0, 0, 0);
@@ -139,9 +120,8 @@ TZivaKarta VytvorZivouKartu(QWidget* karta, const TVarianta& v, TCitaceWidgety& 
     for (int g = 0; g < v.Vstupy.size(); ++g) {
         QTableWidget* m = VytvorMrizku(k.Vstupy, v.MrizkyVstupu.value(g), int(v.Vstupy[g].size()) + 1, 2);
         NastavPopisy(m, {QStringLiteral("CNT%1").arg(g), QStringLiteral("Stav")}, v.Vstupy[g]);
-        m->setColumnWidth(0, 110);
-        m->setColumnWidth(1, 50);
-        m->setFixedWidth(164);
+        SirkaSloupce(m, 0, QStringList{QStringLiteral("CNT%1").arg(g)} + v.Vstupy[g]);
+        SirkaSloupce(m, 1, {QStringLiteral("Stav"), QStringLiteral("0"), QStringLiteral("1")});
         for (int r = 1; r < m->rowCount(); ++r)
             NastavBunku(m, 1, r, QStringLiteral("0"));
         mrizky->addWidget(m, 0, Qt::AlignTop);

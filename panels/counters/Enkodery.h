@@ -79,9 +79,6 @@ bool BlokFunkcni(const TVarianta& v, const TModul_Aktual& a);
 // The FPGA version query (200 / 3): four characters from B4..B7.
 bool CtiFpga(TKomThreadZaklad& t, QString& fpga);
 
-// The overview grid: the communication rows, then `radky`; the rows `radkyR` (the lines of
-// signal R) two lines high.
-void NastavRadkyEnkoderu(QTableWidget* prehled, const QStringList& radky, const QList<int>& radkyR);
 
 // Reading a list of the configuration tab into an integer field (a list with no item chosen
 // keeps the field).

@@ -124,7 +124,7 @@ TPlanPameti<TModul_Cfg> PlanZapisu(const TModul_Cfg& c)
 
 TForm_FL714_v300::TForm_FL714_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(parent, Varianta(), PlanCteni, PlanZapisu)
 {
-    NastavRadkyEnkoderu(StringGrid1, {QStringLiteral("Inkrementální čítač CNT0"), QString(), QString(), QString(), QString()}, {7});
+    NastavRadkyPrehledu(StringGrid1, {QStringLiteral("Inkrementální čítač CNT0"), QString(), QString(), QString(), QString()});
 
     auto* citac = new QGroupBox(QStringLiteral("Inkrementální čítač CNT0"), TabSheet2);
     auto* g = new QGridLayout(citac);

@@ -158,7 +158,7 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         radky << QStringLiteral("Inkrementální čítač CNT%1").arg(i) << QString() << QString() << QString() << QString()
               << QString();
     radky << QStringLiteral("Činnost čítačů po restartu");
-    NastavRadkyEnkoderu(StringGrid1, radky, {9, 15, 21});
+    NastavRadkyPrehledu(StringGrid1, radky);
 
     // The counters one under another, each with its heading and its controls.
     auto* citace = new QGroupBox(sekceCitacu, TabSheet2);
@@ -185,8 +185,8 @@ TForm_FL923_v300::TForm_FL923_v300(QWidget* parent) : TFormEnkoder<TModul_Cfg>(p
         o.PovoleniR = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(15 + 5 * i), PolozkyPovoleniR());
         o.PolaritaR = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(16 + 5 * i), PolozkyPolarityR());
         o.CitaniPoZapnuti = VytvorSeznam(citace, QStringLiteral("ComboBox%1").arg(17 + 5 * i), polozkyCitani);
-        o.Rozsah = VytvorPole(citace, QStringLiteral("Edit%1").arg(3 + 2 * i), 120);
-        o.HodnotaPoZapnuti = VytvorPole(citace, QStringLiteral("Edit%1").arg(4 + 2 * i), 120);
+        o.Rozsah = VytvorPole(citace, QStringLiteral("Edit%1").arg(3 + 2 * i), 12);
+        o.HodnotaPoZapnuti = VytvorPole(citace, QStringLiteral("Edit%1").arg(4 + 2 * i), 12);
         auto* rozsah = new QHBoxLayout;
         rozsah->addWidget(new QLabel(QStringLiteral("0 - "), citace));
         rozsah->addWidget(o.Rozsah);

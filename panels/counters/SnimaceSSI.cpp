@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <climits>
 
 #include "CfgKlice.h"
 #include "DobaPlatnosti.h"
@@ -240,10 +241,6 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
               << QStringLiteral("Uživatelský přepočet SSI0") << QStringLiteral("Uživatelský přepočet SSI1");
     }
     NastavRadkyPrehledu(StringGrid1, radky);
-    // The value texts are long: the grid keeps room for them (the tab scrolls when narrow).
-    StringGrid1->setColumnWidth(0, 190);
-    StringGrid1->setColumnWidth(1, 400);
-    StringGrid1->setMinimumWidth(594);
 
     // Configuration tab.
     auto* sloupec = new QVBoxLayout;
@@ -264,8 +261,8 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gv->addWidget(new QLabel(QStringLiteral("Vstup SSI%1").arg(i), vstupy), i + 1, 0);
         w.Kodovani = VytvorSeznam(vstupy, QStringLiteral("ComboBox%1").arg(4 + 2 * i),
                                   {QStringLiteral("binary code"), QStringLiteral("Gray code")});
-        w.PocetBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(3 + 2 * i), 60);
-        w.PosunBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(4 + 2 * i), 60);
+        w.PocetBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(3 + 2 * i), 4);
+        w.PosunBitu = VytvorPole(vstupy, QStringLiteral("Edit%1").arg(4 + 2 * i), 4);
         w.Smer = VytvorSeznam(vstupy, QStringLiteral("ComboBox%1").arg(5 + 2 * i),
                               {QStringLiteral("doleva"), QStringLiteral("doprava")});
         gv->addWidget(w.Kodovani, i + 1, 1);
@@ -273,15 +270,15 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gv->addWidget(w.PosunBitu, i + 1, 3);
         gv->addWidget(w.Smer, i + 1, 4);
         gp->addWidget(new QLabel(QStringLiteral("SSI%1").arg(i), prepocet), i + 1, 0);
-        w.Q = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(20 + 2 * i), 130);
-        w.K = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(21 + 2 * i), 130);
+        w.Q = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(20 + 2 * i), 15);
+        w.K = VytvorPole(prepocet, QStringLiteral("Edit%1").arg(21 + 2 * i), 15);
         gp->addWidget(w.Q, i + 1, 1);
         gp->addWidget(w.K, i + 1, 2);
         Vstupy << w;
     }
     if (v_.Komparator) {
         gv->addWidget(new QLabel(QStringLiteral("Timeout SSI [ms] (1-65535)"), vstupy), 2, 0, 1, 2);
-        Timeout = VytvorPole(vstupy, QStringLiteral("Edit7"), 60);
+        Timeout = VytvorPole(vstupy, QStringLiteral("Edit7"), 6);
         gv->addWidget(Timeout, 2, 2);
     }
     gv->setColumnStretch(5, 1);
@@ -300,10 +297,10 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         gk->addWidget(new QLabel(QStringLiteral("Hystereze meze"), komp), 0, 2);
         gk->addWidget(new QLabel(QStringLiteral("Horní mez komparace"), komp), 1, 0);
         gk->addWidget(new QLabel(QStringLiteral("Dolní mez komparace"), komp), 2, 0);
-        MezH = VytvorPole(komp, QStringLiteral("Edit8"), 130);
-        HysterezeH = VytvorPole(komp, QStringLiteral("Edit9"), 130);
-        MezD = VytvorPole(komp, QStringLiteral("Edit10"), 130);
-        HysterezeD = VytvorPole(komp, QStringLiteral("Edit11"), 130);
+        MezH = VytvorPole(komp, QStringLiteral("Edit8"), 15);
+        HysterezeH = VytvorPole(komp, QStringLiteral("Edit9"), 15);
+        MezD = VytvorPole(komp, QStringLiteral("Edit10"), 15);
+        HysterezeD = VytvorPole(komp, QStringLiteral("Edit11"), 15);
         gk->addWidget(MezH, 1, 1);
         gk->addWidget(HysterezeH, 1, 2);
         gk->addWidget(MezD, 2, 1);
@@ -354,10 +351,11 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         ssi << QStringLiteral("SSI%1").arg(i);
     NastavPopisy(StringGrid2, {QString(), QStringLiteral("Hodnota čidla"), QStringLiteral("Hodnota uživatelského přepočtu")},
                  ssi);
-    StringGrid2->setColumnWidth(0, 50);
-    StringGrid2->setColumnWidth(1, 130);
-    StringGrid2->setColumnWidth(2, 230);
-    StringGrid2->setFixedWidth(414);
+    // Columns as wide as their captions and the longest values in the grid's font.
+    SirkaSloupce(StringGrid2, 0, ssi);
+    SirkaSloupce(StringGrid2, 1, {QStringLiteral("Hodnota čidla"), QString::number(UINT_MAX)});
+    SirkaSloupce(StringGrid2, 2,
+                 {QStringLiteral("Hodnota uživatelského přepočtu"), RealNaTextObecne(-1.23456789012345e-100)});
     hv->addWidget(StringGrid2);
     auto* radek = new QHBoxLayout;
     radek->addWidget(hodnoty);
@@ -376,8 +374,7 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
         auto* gpz = new QGridLayout(priznaky);
         gpz->addWidget(new QLabel(QStringLiteral("Aktivní příznaky"), priznaky), 0, 0);
         PriznakySSI = VytvorMrizku(priznaky, QStringLiteral("StringGrid5"), 1, 1);
-        PriznakySSI->setColumnWidth(0, 200);
-        PriznakySSI->setFixedWidth(204);
+        SirkaSloupce(PriznakySSI, 0, {QStringLiteral("P0, P1, P2, P3, P4, P5, P6, P7")});
         gpz->addWidget(PriznakySSI, 0, 1);
         Button9 = new QPushButton(QStringLiteral("Smazat"), priznaky);
         Button9->setObjectName(QStringLiteral("Button9"));
@@ -401,6 +398,8 @@ TFormSSI::TFormSSI(QWidget* parent, const TVarianta& varianta) : TFormPaneluT<TS
     }
     OblastOkamzitych->addStretch(1);
 
+    // Captions wrap where the configuration tab is too narrow for them on one line.
+    ZalamujPopisky(TabSheet2);
     VytvorFormu();
 }
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "PrvkyFormulare.h"
+
 TDobaPlatnosti::TDobaPlatnosti(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu,
                                TRucniZmena zmena)
     : QObject(rodic), zmena_(zmena)
@@ -36,7 +38,7 @@ void TDobaPlatnosti::Vytvor(QWidget* rodic, const QString& jmenoSeznamu, const Q
     Edit = new QLineEdit(rodic);
     Edit->setObjectName(jmenoEditu);
     Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit));
-    Edit->setMaximumWidth(80);
+    SirkaPole(Edit, 5);
     // Only the user's choice changes the edit; filling the tab does not.
     connect(Seznam, &QComboBox::activated, this, [this] { ZmenaSeznamu(); });
 }

@@ -10,5 +10,10 @@ class QWidget;
 
 // A list named `jmeno` offering `polozky`, as wide as its longest item.
 QComboBox* VytvorSeznam(QWidget* rodic, const QString& jmeno, const QStringList& polozky);
-// An edit box named `jmeno`, at most `sirka` pixels wide.
-QLineEdit* VytvorPole(QWidget* rodic, const QString& jmeno, int sirka = 90);
+// The labels inside `oblast` (captions of rows and columns) wrap at word boundaries where the
+// tab is too narrow for them on one line; where there is room they stay on one line.
+void ZalamujPopisky(QWidget* oblast);
+// An edit box named `jmeno`, at most as wide as `znaku` digits in its font need.
+QLineEdit* VytvorPole(QWidget* rodic, const QString& jmeno, int znaku = 12);
+// Limits an edit box to the width `znaku` digits need in its font, frame and margins included.
+void SirkaPole(QLineEdit* e, int znaku);

@@ -288,7 +288,8 @@ private slots:
         QCOMPARE(TextBunky(p->StringGrid1, 1, 26), QStringLiteral("počáteční stav = 0,  výstup aktivován hodnotou 0"));
         QCOMPARE(TextBunky(p->StringGrid1, 1, 28), QStringLiteral("neaktivní"));  // 255: inactive, as on the tab
         QCOMPARE(p->StringGrid1->rowCount(), 29);
-        QCOMPARE(p->StringGrid1->rowHeight(6), 40);
+        // Two lines of the grid's font at the least.
+        QVERIFY(p->StringGrid1->rowHeight(6) >= 2 * p->StringGrid1->fontMetrics().lineSpacing() + 4);
         // FL-606: one line, the compensation for a resistive range whatever the wiring.
         auto* q = otevri(QStringLiteral("FL-606"));
         q->Stav->Uprav([](TModul& m) {
