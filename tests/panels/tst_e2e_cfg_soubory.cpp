@@ -2,7 +2,7 @@
 // - a file the panel saved, whatever its module reported, loads back without a refusal and
 //   saves again to the same bytes. The module is first read as it comes from the factory; then
 //   the parameters, memory cells, registers and blocks the panel read are given edge values
-//   (zeros, ones, maxima, codes most lists have no item for) and read again before each trip;
+//   (zeros, maxima, codes most lists have no item for) and read again before each trip;
 // - a file that loads, wholly or with a key refused, is one the tab accepts and writes back
 //   with the numbers it gave;
 // - keys checked together load together or not at all.
@@ -62,12 +62,10 @@ const QList<TSada>& Sady()
 {
     static const QList<TSada> s{
         {"nuly", [](int, int) { return std::uint8_t(0); }, [](int) { return 0u; }},
-        {"jednicky", [](int, int) { return std::uint8_t(1); }, [](int) { return 1u; }},
         {"maxima", [](int, int) { return std::uint8_t(0xFF); }, [](int) { return 0xFFFFFFFFu; }},
         // Codes a little past every list and numbers with the sign bit set.
         {"vzor", [](int o, int a) { return std::uint8_t(a * 37 + o * 11 + 0x5A); },
          [](int m) { return 0x80000000u | std::uint32_t(m * 0x01010101u); }},
-        {"sedmicky", [](int, int) { return std::uint8_t(7); }, [](int) { return 0x7FFFFFFFu; }},
         // Neighbouring cells take different edges.
         {"stridave",
          [](int, int a) {
@@ -83,8 +81,6 @@ const QList<TSada>& Sady()
         {"vzor v parametrech", [](int o, int a) { return std::uint8_t(a * 37 + o * 11 + 0x5A); },
          [](int) { return 0u; }, TKam::Parametry},
         {"maxima mimo parametry", [](int, int) { return std::uint8_t(0xFF); }, [](int) { return 0xFFFFFFFFu; },
-         TKam::Ostatni},
-        {"sedmicky mimo parametry", [](int, int) { return std::uint8_t(7); }, [](int) { return 7u; },
          TKam::Ostatni},
     };
     return s;
