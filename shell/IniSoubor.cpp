@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,11 +47,6 @@ QString JedenRadek(const QString& text)
     t.replace(u'\r', u' ');
     t.replace(u'\n', u' ');
     return t.trimmed();
-}
-
-bool Stejne(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -134,6 +130,50 @@ void TIniSoubor::Vymaz()
     m_radky.squeeze();
     m_text.clear();
     m_text.squeeze();
+    m_sekce.clear();
+    m_klice.clear();
+}
+
+void TIniSoubor::Indexuj()
+{
+    m_sekce.clear();
+    m_klice.clear();
+    int hlavicka = -1;     // the header of the section being read, -1 in a repeated one
+    size_t hashSekce = 0;
+    for (int i = 0; i < m_radky.size(); ++i) {
+        const TRadek& r = m_radky[i];
+        if (r.JeSekce) {
+            const QString jmeno = Jmeno(Nazev(r));
+            if (NajdiSekci(jmeno) >= 0) {
+                hlavicka = -1;
+                continue;
+            }
+            hlavicka = i;
+            hashSekce = qHash(jmeno);
+            m_sekce.insert(hashSekce, i);
+        } else if (r.JeKlic && hlavicka >= 0) {
+            const QString jmeno = Jmeno(Nazev(r));
+            if (NajdiKlicVSekci(hlavicka, hashSekce, jmeno) < 0)
+                m_klice.insert(HashKlice(hashSekce, jmeno), TMistoKlice{hlavicka, i});
+        }
+    }
+}
+
+void TIniSoubor::VlozRadek(int kam, const TRadek& radek)
+{
+    // Lines from `kam` on move one place down; so do their places in the index.
+    if (kam < m_radky.size()) {
+        for (int& h : m_sekce)
+            if (h >= kam)
+                ++h;
+        for (TMistoKlice& k : m_klice) {
+            if (k.Hlavicka >= kam)
+                ++k.Hlavicka;
+            if (k.Radek >= kam)
+                ++k.Radek;
+        }
+    }
+    m_radky.insert(kam, radek);
 }
 
 TIniSoubor::TNacteni TIniSoubor::Nacti(const QString& cesta)
@@ -175,6 +215,7 @@ void TIniSoubor::NastavText(const QString& text)
         zacatek = i + 1;
     }
     m_radky.squeeze();
+    Indexuj();
 }
 
 QString TIniSoubor::Text() const
@@ -198,9 +239,18 @@ bool TIniSoubor::Uloz(const QString& cesta, TKodovani kodovani) const
 
 int TIniSoubor::NajdiSekci(const QString& sekce) const
 {
-    for (int i = 0; i < m_radky.size(); ++i)
-        if (m_radky[i].JeSekce && Stejne(Nazev(m_radky[i]), sekce))
-            return i;
+    const QString jmeno = Jmeno(sekce);
+    for (auto [i, konec] = m_sekce.equal_range(qHash(jmeno)); i != konec; ++i)
+        if (Jmeno(Nazev(m_radky[*i])) == jmeno)
+            return *i;
+    return -1;
+}
+
+int TIniSoubor::NajdiKlicVSekci(int hlavicka, size_t hashSekce, const QString& klic) const
+{
+    for (auto [i, konec] = m_klice.equal_range(HashKlice(hashSekce, klic)); i != konec; ++i)
+        if (i->Hlavicka == hlavicka && Jmeno(Nazev(m_radky[i->Radek])) == klic)
+            return i->Radek;
     return -1;
 }
 
@@ -215,13 +265,7 @@ int TIniSoubor::KonecSekce(int hlavicka) const
 int TIniSoubor::NajdiKlic(const QString& sekce, const QString& klic) const
 {
     const int h = NajdiSekci(sekce);
-    if (h < 0)
-        return -1;
-    const int konec = KonecSekce(h);
-    for (int i = h + 1; i < konec; ++i)
-        if (m_radky[i].JeKlic && Stejne(Nazev(m_radky[i]), klic))
-            return i;
-    return -1;
+    return h < 0 ? -1 : NajdiKlicVSekci(h, qHash(Jmeno(sekce)), Jmeno(klic));
 }
 
 bool TIniSoubor::ExistujeSekce(const QString& sekce) const
@@ -236,10 +280,13 @@ bool TIniSoubor::ExistujeKlic(const QString& sekce, const QString& klic) const
 
 QStringList TIniSoubor::Sekce() const
 {
+    // In the order of their first headers.
+    QList<int> hlavicky(m_sekce.cbegin(), m_sekce.cend());
+    std::sort(hlavicky.begin(), hlavicky.end());
     QStringList jmena;
-    for (const TRadek& r : m_radky)
-        if (r.JeSekce && !jmena.contains(Nazev(r), Qt::CaseInsensitive))
-            jmena.append(Nazev(r).toString());
+    jmena.reserve(hlavicky.size());
+    for (int h : hlavicky)
+        jmena.append(Nazev(m_radky[h]).toString());
     return jmena;
 }
 
@@ -249,9 +296,11 @@ QStringList TIniSoubor::Klice(const QString& sekce) const
     const int h = NajdiSekci(sekce);
     if (h < 0)
         return jmena;
+    // A key's first line is the one the index holds.
+    const size_t hashSekce = qHash(Jmeno(sekce));
     const int konec = KonecSekce(h);
     for (int i = h + 1; i < konec; ++i)
-        if (m_radky[i].JeKlic && !jmena.contains(Nazev(m_radky[i]), Qt::CaseInsensitive))
+        if (m_radky[i].JeKlic && NajdiKlicVSekci(h, hashSekce, Jmeno(Nazev(m_radky[i]))) == i)
             jmena.append(Nazev(m_radky[i]).toString());
     return jmena;
 }
@@ -331,12 +380,25 @@ void TIniSoubor::ZapisText(const QString& sekce, const QString& klic, const QStr
     }
 
     const TRadek radek = PridejRadek(QString(k + m_oddelovac + h));
+    // A name that reads back as another one (it holds "=" or "]", or begins like a comment)
+    // leaves the index to a full pass.
+    const QString jmenoKlice = Jmeno(k);
+    const bool klicJakZapsan = radek.JeKlic && Jmeno(Nazev(radek)) == jmenoKlice;
+    const size_t hashSekce = qHash(Jmeno(s));
     const int hlavicka = NajdiSekci(s);
     if (hlavicka < 0) {
         if (!m_radky.isEmpty() && !TextRadku(m_radky.last()).trimmed().isEmpty())
             m_radky.append(PridejRadek(QStringView()));
-        m_radky.append(PridejRadek(QString(u'[' + s + u']')));
+        const int novaHlavicka = int(m_radky.size());
+        const TRadek hlava = PridejRadek(QString(u'[' + s + u']'));
+        m_radky.append(hlava);
         m_radky.append(radek);
+        if (klicJakZapsan && hlava.JeSekce && Jmeno(Nazev(hlava)) == Jmeno(s)) {
+            m_sekce.insert(hashSekce, novaHlavicka);
+            m_klice.insert(HashKlice(hashSekce, jmenoKlice), TMistoKlice{novaHlavicka, novaHlavicka + 1});
+        } else {
+            Indexuj();
+        }
         return;
     }
     // After the section's last line that is not blank.
@@ -345,7 +407,11 @@ void TIniSoubor::ZapisText(const QString& sekce, const QString& klic, const QStr
     for (int j = hlavicka + 1; j < konec; ++j)
         if (!TextRadku(m_radky[j]).trimmed().isEmpty())
             za = j + 1;
-    m_radky.insert(za, radek);
+    VlozRadek(za, radek);
+    if (klicJakZapsan && NajdiKlicVSekci(hlavicka, hashSekce, jmenoKlice) < 0)
+        m_klice.insert(HashKlice(hashSekce, jmenoKlice), TMistoKlice{hlavicka, za});
+    else if (!klicJakZapsan)
+        Indexuj();
 }
 
 void TIniSoubor::ZapisInteger(const QString& sekce, const QString& klic, std::int64_t hodnota)
@@ -365,12 +431,34 @@ void TIniSoubor::ZapisBool(const QString& sekce, const QString& klic, bool hodno
 
 void TIniSoubor::SmazSekci(const QString& sekce)
 {
-    for (int h = NajdiSekci(sekce); h >= 0; h = NajdiSekci(sekce))
-        m_radky.remove(h, KonecSekce(h) - h);
+    // Every block of the section goes, repeated ones too.
+    const QString jmeno = Jmeno(sekce);
+    bool smazano = false;
+    for (int i = 0; i < m_radky.size();) {
+        if (m_radky[i].JeSekce && Jmeno(Nazev(m_radky[i])) == jmeno) {
+            m_radky.remove(i, KonecSekce(i) - i);
+            smazano = true;
+        } else {
+            ++i;
+        }
+    }
+    if (smazano)
+        Indexuj();
 }
 
 void TIniSoubor::SmazKlic(const QString& sekce, const QString& klic)
 {
-    for (int i = NajdiKlic(sekce, klic); i >= 0; i = NajdiKlic(sekce, klic))
-        m_radky.removeAt(i);
+    // Every line of the key within the section's first block, as the lookups see it.
+    const int h = NajdiSekci(sekce);
+    if (h < 0)
+        return;
+    const QString jmeno = Jmeno(klic);
+    bool smazano = false;
+    for (int i = KonecSekce(h) - 1; i > h; --i)
+        if (m_radky[i].JeKlic && Jmeno(Nazev(m_radky[i])) == jmeno) {
+            m_radky.removeAt(i);
+            smazano = true;
+        }
+    if (smazano)
+        Indexuj();
 }

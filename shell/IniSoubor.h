@@ -14,9 +14,12 @@
 // - A file larger than MaxVelikostIni is refused before it is read: a real settings or ".cfg"
 //   file has a few kilobytes, and a huge one would take the program's memory. The content is
 //   held as one text with a small record per line, so its memory stays near the file's size.
+// - The sections and their keys are indexed once per file (and kept up to date as keys are
+//   written), so a read or write of one key does not scan the file.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -106,12 +109,28 @@ private:
     QStringView TextRadku(const TRadek& r) const { return QStringView(m_text).mid(r.Zacatek, r.Delka); }
     QStringView Nazev(const TRadek& r) const { return TextRadku(r).mid(r.NazevZ, r.NazevD); }
     QStringView Hodnota(const TRadek& r) const { return TextRadku(r).mid(r.HodnotaZ, r.HodnotaD); }
+    // The index: the first header of each section and, within that section's block, the first
+    // line of each key, filed under the hash of their case-folded names (a hash that two names
+    // share is told apart by the names in the lines).
+    struct TMistoKlice {
+        int Hlavicka = 0;  // the line of the section's header
+        int Radek = 0;     // the line of the key
+    };
+
     void Vymaz();
+    void Indexuj();                                             // builds the index from m_radky
+    void VlozRadek(int kam, const TRadek& radek);               // inserts a line, keeping the index
+    static QString Jmeno(QStringView nazev) { return nazev.toString().toCaseFolded(); }
+    static size_t HashKlice(size_t sekce, const QString& klic) { return qHash(klic, sekce); }
     int NajdiSekci(const QString& sekce) const;                 // index of the header or -1
-    int KonecSekce(int hlavicka) const;                         // index after the section's last line
+    int KonecSekce(int hlavicka) const;
+    // The key's line in the section whose header is `hlavicka` (names case-folded), or -1.
+    int NajdiKlicVSekci(int hlavicka, size_t hashSekce, const QString& klic) const;                         // index after the section's last line
     int NajdiKlic(const QString& sekce, const QString& klic) const;  // index of the key line or -1
 
     QString m_text;  // the characters of every line; a changed or added line is appended
     QList<TRadek> m_radky;
+    QMultiHash<size_t, int> m_sekce;             // hash of the section's name -> header line
+    QMultiHash<size_t, TMistoKlice> m_klice;     // HashKlice -> place of the key
     QString m_oddelovac = QStringLiteral("=");
 };

@@ -432,7 +432,16 @@ void TFormAIN::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     TCfgKlice k = KliceCfg(ini);
     const int posledniRozsah = int(v_.Rozsahy.size()) - 1;
     for (int i = 0; i < PocetVstupu; ++i) {
-        k.Cele(sekceVstupu, vstup(i) + QStringLiteral(" - rozsah"), 0, posledniRozsah, c.AIN[i].Rozsah);
+        // The tab shows the range under the variant's mask: a code whose masked value has an
+        // item would be written as that item, one whose masked value has none is kept.
+        const QString klicRozsahu = vstup(i) + QStringLiteral(" - rozsah");
+        Byte rozsah = c.AIN[i].Rozsah;
+        if (k.KodSeznamu(sekceVstupu, klicRozsahu, posledniRozsah, rozsah)) {
+            if (rozsah <= posledniRozsah || (rozsah & v_.MaskaRozsahu) > posledniRozsah)
+                c.AIN[i].Rozsah = rozsah;
+            else
+                k.Odmitni(klicRozsahu, QStringLiteral("0-%1").arg(posledniRozsah));
+        }
         k.Cele(sekceVstupu, vstup(i) + QStringLiteral(" - filtr"), 0, 1, c.AIN[i].Filtr);
     }
     for (int i = 0; i < PocetVstupu; ++i) {

@@ -102,6 +102,15 @@ QString TextRozsahu(TDruhVstupu druh, Byte kod)
     return QStringLiteral("rozsah ") + SeznamRozsahu(druh).value(PoziceRozsahu(druh, kod));
 }
 
+QString RozsahyDruhu(TDruhVstupu druh)
+{
+    switch (druh) {
+    case TDruhVstupu::Napeti: return QStringLiteral("0-5, 7-12");
+    case TDruhVstupu::Proud: return QStringLiteral("6, 13");
+    default: return QStringLiteral("0-13");
+    }
+}
+
 int DesetinHodnoty(TDruhVstupu druh)
 {
     return druh == TDruhVstupu::Napeti ? 4 : 6;
@@ -535,8 +544,22 @@ void TFormACDC::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 void TFormACDC::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     TCfgKlice k = KliceCfg(ini);
-    for (int i = 0; i < v_.Pocet(); ++i)
-        k.Cele(sekceAnalog, klicRozsahu(i), 0, 13, c.AIN[std::size_t(i)]);
+    // A voltage or current input takes only the codes of its own list (the tab would map any
+    // other one to a range of that list); the full list keeps any code it has no item for.
+    for (int i = 0; i < v_.Pocet(); ++i) {
+        const TDruhVstupu druh = v_.Druhy[std::size_t(i)];
+        if (druh == TDruhVstupu::Plny) {
+            k.KodSeznamu(sekceAnalog, klicRozsahu(i), 13, c.AIN[std::size_t(i)]);
+            continue;
+        }
+        Byte kod = c.AIN[std::size_t(i)];
+        if (!k.Cele(sekceAnalog, klicRozsahu(i), 0, 255, kod, RozsahyDruhu(druh)))
+            continue;
+        if (KodRozsahu(druh, PoziceRozsahu(druh, kod)) == kod)
+            c.AIN[std::size_t(i)] = kod;
+        else
+            k.Odmitni(klicRozsahu(i), RozsahyDruhu(druh));
+    }
     // The bit lines rebuild their bytes: a missing line gives 0, bits 2-7 are always 0.
     auto bity = [&](const QString& sekce, const std::function<QString(int)>& klic, Byte& pole) {
         pole &= 3;

@@ -39,6 +39,8 @@ const QStringList& SeznamRozsahu(TDruhVstupu druh);
 // The overview's text of a code: "rozsah " and the item the list shows for it ("rozsah " alone
 // when no item does).
 QString TextRozsahu(TDruhVstupu druh, Byte kod);
+// The codes an input of this kind takes, as a ".cfg" refusal names them.
+QString RozsahyDruhu(TDruhVstupu druh);
 // Decimals of an input's live values: 4 on voltage inputs, 6 on current inputs and on every
 // FL-403 input.
 int DesetinHodnoty(TDruhVstupu druh);

@@ -567,12 +567,12 @@ void TFormUniverzalni::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     const int rozsahu = int(v_.Rozsahy().size());
     for (int i = 0; i < v_.Vstupu; ++i) {
         TVstup& e = c.AIN[i];
-        k.Cele(sekceVstupu, ain(i, "rozsah"), 0, rozsahu - 1, e.Rozsah);
+        k.KodSeznamu(sekceVstupu, ain(i, "rozsah"), rozsahu - 1, e.Rozsah);
         k.Cele(sekceVstupu, ain(i, "filtr"), 0, 1, e.Filtr);
         if (v_.PripojeniOdporu)
-            k.Cele(sekceVstupu, ain(i, "připojení odporu"), 0, 2, e.PripojeniOdporu);
+            k.KodSeznamu(sekceVstupu, ain(i, "připojení odporu"), 2, e.PripojeniOdporu);
         if (v_.PripojeniNapeti)
-            k.Cele(sekceVstupu, ain(i, "připojení napětí"), 0, 1, e.PripojeniNapeti);
+            k.KodSeznamu(sekceVstupu, ain(i, "připojení napětí"), 1, e.PripojeniNapeti);
         k.Desetinne(sekceVstupu, ain(i, "kompenzace vedení"), 0.0, 10000.0, e.KompenzaceVedeni,
                     QStringLiteral("0.0-10000.0"));
     }

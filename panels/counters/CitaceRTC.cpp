@@ -944,8 +944,8 @@ void TFormCitace::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     const std::array<int, 4> maxRezimu{1, 1, 1, 2};
     for (int i = 0; i < v_.Pocet; ++i)
         for (int s = 0; s < 4; ++s)
-            k.Cele(sekceCitacu, QStringLiteral("CNT%1 - ").arg(i) + klicRezimu[std::size_t(s)], 0,
-                   maxRezimu[std::size_t(s)], c.CNT[std::size_t(i)].*poleRezimu[s]);
+            k.KodSeznamu(sekceCitacu, QStringLiteral("CNT%1 - ").arg(i) + klicRezimu[std::size_t(s)],
+                         maxRezimu[std::size_t(s)], c.CNT[std::size_t(i)].*poleRezimu[s]);
     if (!v_.Odber)
         return;
     for (int i = 0; i < v_.Pocet; ++i) {
@@ -956,13 +956,20 @@ void TFormCitace::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     }
     k.Cele(sekceOdberu, QStringLiteral("Uzamčení výpočtu"), 0, 1, c.UzamceniCNT);
     TModul_CfgCasZachyt& t = c.CasZachyt;
-    k.Cele(sekceZachyceni, QStringLiteral("Typ zachycení"), 0, 5, t.Ctrl);
-    k.Cele(sekceZachyceni, QStringLiteral("Sekunda"), 0, 59, t.Sek);
-    k.Cele(sekceZachyceni, QStringLiteral("Minuta"), 0, 59, t.Min);
-    k.Cele(sekceZachyceni, QStringLiteral("Hodina"), 0, 23, t.Hod);
-    k.Cele(sekceZachyceni, QStringLiteral("Den"), 1, 31, t.Den);
-    k.Cele(sekceZachyceni, QStringLiteral("Měsíc"), 1, 12, t.Mes);
-    k.Cele(sekceZachyceni, QStringLiteral("Rok"), 2000, 2099, t.Rok);
+    k.KodSeznamu(sekceZachyceni, QStringLiteral("Typ zachycení"), 5, t.Ctrl);
+    // As on the tab: the fields the capture type uses are checked against their ranges, the
+    // others keep whatever the module reported.
+    const int pouzite = poleZachyceni(t.Ctrl);
+    std::array<int, 6> h = casZCfg(t);
+    for (int f : {2, 1, 0, 3, 4, 5}) {
+        const TCasovePole& p = casovaPole[std::size_t(f)];
+        const QString rozsah = QStringLiteral("%1-%2").arg(p.Min).arg(p.Max);
+        if (pouzite >> f & 1)
+            k.Cele(sekceZachyceni, QString::fromUtf8(p.Klic), p.Min, p.Max, castCasu(h, f), rozsah);
+        else
+            k.Cele(sekceZachyceni, QString::fromUtf8(p.Klic), 0, f == 5 ? 65535 : 255, castCasu(h, f), rozsah);
+    }
+    casDoCfg(h, t);
     k.Cele(sekceZachyceni, QStringLiteral("Uzamčení zachycení"), 0, 1, t.Uzamceni);
     t.MSek = 0;
 }

@@ -220,8 +220,12 @@ void TForm_FL714_v300::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 void TForm_FL714_v300::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     TCfgKlice k = KliceCfg(ini);
+    // Every key but the interval is a list, which keeps a code it has no item for.
     for (const TKlic& d : klice)
-        k.Cele(sekceCitacu, QString::fromUtf8(d.Nazev), d.Min, d.Max, c.*d.Pole);
+        if (d.Pole == &TModul_Cfg::CNT_Interval)
+            k.Cele(sekceCitacu, QString::fromUtf8(d.Nazev), d.Min, d.Max, c.*d.Pole);
+        else
+            k.KodSeznamu(sekceCitacu, QString::fromUtf8(d.Nazev), d.Max, c.*d.Pole);
     c.DIN_Negace = 255;
 }
 

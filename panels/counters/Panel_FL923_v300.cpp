@@ -299,13 +299,13 @@ void TForm_FL923_v300::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
         std::int32_t* cela[] = {&n.Rezim, &n.Filtr, nullptr, &n.PovoleniR, &n.PolaritaR, &n.CitaniPoZapnuti, nullptr};
         for (int j = 0; j < int(kliceCNT.size()); ++j) {
             const TKlicCNT& d = kliceCNT[std::size_t(j)];
-            if (cela[j])
-                k.Cele(sekceCitacu, klic(i, d.Nazev), d.Min, d.Max, *cela[j]);
+            if (cela[j])  // a list, which keeps a code it has no item for
+                k.KodSeznamu(sekceCitacu, klic(i, d.Nazev), int(d.Max), *cela[j]);
             else
                 k.Cele(sekceCitacu, klic(i, d.Nazev), d.Min, d.Max, j == 2 ? n.Rozsah : n.HodnotaPoZapnuti);
         }
     }
-    k.Cele(sekceCitacu, klicRestartu, 0, 1, c.CNT_Restart);
+    k.KodSeznamu(sekceCitacu, klicRestartu, 1, c.CNT_Restart);
 }
 
 void Registruj()

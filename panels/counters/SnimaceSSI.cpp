@@ -30,6 +30,18 @@ const QString sekcePrepoctu = QStringLiteral("Uživatelský přepočet");
 const QString sekceKomparatoru = QStringLiteral("Komparátor");
 const QString sekceVystupu = QStringLiteral("Digitální výstupy");
 
+// The comparator's upper band (limit - hysteresis / 2) lies above its lower band
+// (limit + hysteresis / 2); the module cannot compare with overlapping bands.
+bool MezeKomparatoruOddelene(const TModul_Cfg& c)
+{
+    return c.KOMP_MezH - c.KOMP_HysterezeH / 2 > c.KOMP_MezD + c.KOMP_HysterezeD / 2;
+}
+
+QString TextPrekryvaniMezi()
+{
+    return QStringLiteral("překrývání komparačních mezí");
+}
+
 // The settings of input i as member pointers.
 struct TPoleVstupu {
     Byte C::*PocetBitu;
@@ -535,8 +547,8 @@ bool TFormSSI::NactiKonfiguraci(TModul_Cfg& c)
         !realne(MezD, 100000.0, c.KOMP_MezD, QStringLiteral("Dolní mez komparace/Hodnota meze"), r) ||
         !realne(HysterezeD, 100000.0, c.KOMP_HysterezeD, QStringLiteral("Dolní mez komparace/Hystereze meze"), r))
         return false;
-    if (!(c.KOMP_MezH - c.KOMP_HysterezeH / 2 > c.KOMP_MezD + c.KOMP_HysterezeD / 2)) {
-        NastavText(QStringLiteral("Chyba parametrů komparátoru (překrývání komparačních mezí)"));
+    if (!MezeKomparatoruOddelene(c)) {
+        NastavText(QStringLiteral("Chyba parametrů komparátoru (") + TextPrekryvaniMezi() + QLatin1Char(')'));
         return false;
     }
     CtiKod(Rezim[0], c.DOUT_Rezim0);
@@ -592,8 +604,10 @@ void TFormSSI::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
     z.Klic(QStringLiteral("KOMP - horní hystereze"), SingleNaText(c.KOMP_HysterezeH));
     z.Klic(QStringLiteral("KOMP - dolní hystereze"), SingleNaText(c.KOMP_HysterezeD));
     z.Sekce(sekceVystupu);
-    z.Klic(QStringLiteral("DOUT0 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim0));
-    z.Klic(QStringLiteral("DOUT1 - režim výstupu"), RezimDOUTNaText(c.DOUT_Rezim1));
+    // A code without a text (kept as the module reported it) is saved as its number.
+    const auto rezim = [](Byte kod) { return kod <= 3 ? RezimDOUTNaText(kod) : QString::number(kod); };
+    z.Klic(QStringLiteral("DOUT0 - režim výstupu"), rezim(c.DOUT_Rezim0));
+    z.Klic(QStringLiteral("DOUT1 - režim výstupu"), rezim(c.DOUT_Rezim1));
     z.Klic(KlicAktivaceVystupu(0), c.DOUT_Negace & 1);
     z.Klic(KlicAktivaceVystupu(1), (c.DOUT_Negace >> 1) & 1);
     z.Klic(KlicPocatecnihoStavu(0), c.DOUT_Init & 1);
@@ -623,18 +637,32 @@ void TFormSSI::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     }
     if (!v_.Komparator)
         return;
-    const QString r = QStringLiteral("+/-100000.0");
-    k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - horní mez"), -100000.0, 100000.0, c.KOMP_MezH, r);
-    k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - dolní mez"), -100000.0, 100000.0, c.KOMP_MezD, r);
-    k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - horní hystereze"), -100000.0, 100000.0, c.KOMP_HysterezeH, r);
-    k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - dolní hystereze"), -100000.0, 100000.0, c.KOMP_HysterezeD, r);
-    // The modes are saved as their texts; the texts and the codes 0-3 both load.
+    // The four limits load together, and only when their bands do not overlap (as the tab
+    // checks them before any write).
+    k.Spolecne<TModul_Cfg>(
+        c,
+        [&](TModul_Cfg& n) {
+            const QString r = QStringLiteral("+/-100000.0");
+            k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - horní mez"), -100000.0, 100000.0, n.KOMP_MezH, r);
+            k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - dolní mez"), -100000.0, 100000.0, n.KOMP_MezD, r);
+            k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - horní hystereze"), -100000.0, 100000.0,
+                        n.KOMP_HysterezeH, r);
+            k.Desetinne(sekceKomparatoru, QStringLiteral("KOMP - dolní hystereze"), -100000.0, 100000.0,
+                        n.KOMP_HysterezeD, r);
+        },
+        MezeKomparatoruOddelene, QStringLiteral("KOMP - horní mez"), TextPrekryvaniMezi());
+    // The modes are saved as their texts; the texts and the codes load (the list keeps a code
+    // it has no text for).
     QList<QPair<QString, int>> rezimy;
     for (int kod = 0; kod < 4; ++kod)
-        rezimy << qMakePair(RezimDOUTNaText(kod), kod) << qMakePair(QString::number(kod), kod);
-    const QString rozsahRezimu = QStringLiteral("0-3");
-    k.Kod(sekceVystupu, QStringLiteral("DOUT0 - režim výstupu"), rezimy, c.DOUT_Rezim0, rozsahRezimu);
-    k.Kod(sekceVystupu, QStringLiteral("DOUT1 - režim výstupu"), rezimy, c.DOUT_Rezim1, rozsahRezimu);
+        rezimy << qMakePair(RezimDOUTNaText(kod), kod);
+    for (const QString& klic : {QStringLiteral("DOUT0 - režim výstupu"), QStringLiteral("DOUT1 - režim výstupu")}) {
+        Byte& pole = klic.startsWith(QLatin1String("DOUT0")) ? c.DOUT_Rezim0 : c.DOUT_Rezim1;
+        if (TCfgKlice::TextNaCele(ini.CtiText(sekceVystupu, klic)))
+            k.KodSeznamu(sekceVystupu, klic, 3, pole);
+        else
+            k.Kod(sekceVystupu, klic, rezimy, pole, QStringLiteral("0-3"));
+    }
     k.Bit(sekceVystupu, KlicAktivaceVystupu(0), 0, c.DOUT_Negace);
     k.Bit(sekceVystupu, KlicAktivaceVystupu(1), 1, c.DOUT_Negace);
     k.Bit(sekceVystupu, KlicPocatecnihoStavu(0), 0, c.DOUT_Init);

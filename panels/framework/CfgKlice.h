@@ -11,6 +11,12 @@
 //     k.Maska(sekce, [](int n) { return QString("DIN%1 - ...").arg(n); }, 32, c.DIN_Negace);
 //     k.Desetinne(sekce, "Offset", -1e6, 1e6, c.Offset, "+/-1000000");
 //     k.Kod(sekce, "Rozsah", {{"0-10 V", 0}, {"4-20 mA", 1}}, c.Rozsah);
+//     k.Spolecne<TCfg>(c, [&](TCfg& n) { k.Desetinne(...); ... }, [](const TCfg& n) { return n.Od < n.Do; },
+//                      "Od", "Od < Do");
+//
+// A field whose value the configuration tab keeps as the module reported it (a list code
+// without an item, a number the tab does not edit) takes at load every value the panel could
+// have saved from a module: a file the panel saved always loads back.
 #pragma once
 
 #include <QList>
@@ -46,6 +52,15 @@ public:
             return false;
         pole = T(*v);
         return true;
+    }
+
+    // The code of a list that keeps a code it has no item for (SeznamKodu.h): the items'
+    // codes 0..max load, and so does any other byte, which a module may have reported and the
+    // panel then saved. A refusal names 0-max.
+    template <class T>
+    bool KodSeznamu(const QString& sekce, const QString& klic, int max, T& pole)
+    {
+        return Cele(sekce, klic, 0, 255, pole, QStringLiteral("0-%1").arg(max));
     }
 
     // A decimal number with "," or "." as the decimal separator, within min..max.
@@ -93,6 +108,24 @@ public:
         if (!v)
             return false;
         pole = T(*v);
+        return true;
+    }
+
+    // Keys that are checked together, as the configuration tab checks them: `nacti` reads
+    // them into a copy of `cfg`; when `plati` accepts the copy it replaces `cfg`, else every
+    // field keeps its current value and `klic` is refused with `rozsah`. A file that loads
+    // thus never holds a combination the tab would refuse to write.
+    template <class T>
+    bool Spolecne(T& cfg, const std::function<void(T&)>& nacti, const std::function<bool(const T&)>& plati,
+                  const QString& klic, const QString& rozsah)
+    {
+        T kopie = cfg;
+        nacti(kopie);
+        if (!plati(kopie)) {
+            Odmitni(klic, rozsah);
+            return false;
+        }
+        cfg = kopie;
         return true;
     }
 

@@ -59,9 +59,10 @@ public:
     static QString TextPrehledu(Cardinal doba);
     static bool Aktivni(Cardinal doba) { return doba >= 1 && doba <= 254; }
 
-    // The ".cfg" key and its range: a time outside 0-255 is refused, never cut to a byte.
+    // The ".cfg" key and its range: 0 (inactive) or 1-254 as the tab writes them. Any other
+    // time is refused, never cut to a byte; 255, which the tab would write as 0, too.
     static QString KlicCfg() { return QStringLiteral("Doba platnosti [s]"); }
-    static constexpr int MaxCfg = 255;
+    static constexpr int MaxCfg = 254;
 
 private:
     void Vytvor(QWidget* rodic, const QString& jmenoSeznamu, const QString& jmenoEditu);

@@ -492,15 +492,25 @@ void TFormAnalog::UlozVlastniCfg(TCfgZapis& z, const TModul_Cfg& c) const
 
 void TFormAnalog::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
-    // Values are checked, never cut to the field's width: a range or format above 3, an
-    // initial value beyond the 24-bit form or a validity above 255 keeps the current value.
+    // Values are checked, never cut to the field's width. The range and format lists keep a
+    // code they have no item for; the initial value and the validity load as the tab takes
+    // them: an initial value whose signed form the tab would refuse or write otherwise, or a
+    // validity of 255 (which the tab writes as 0), keeps the current value.
     TCfgKlice k = KliceCfg(ini);
+    const QString rozsahInit = v_.Proud ? QStringLiteral("0-20000") : QStringLiteral("+/-10000");
     for (int n = 0; n < v_.Kanalu; ++n) {
         TKanal& a = c.AOUT[n];
-        k.Cele(sekce, klic(n, "rozsah"), 0, 3, a.Rozsah);
-        k.Cele(sekce, klic(n, "formát"), 0, 3, a.Format);
-        k.Cele(sekce, klic(n, "init"), 0, 0xFFFFFF, a.Init);
-        k.Cele(sekce, klic(n, "platnost"), 0, 255, a.Platnost);
+        k.KodSeznamu(sekce, klic(n, "rozsah"), 3, a.Rozsah);
+        k.KodSeznamu(sekce, klic(n, "formát"), 3, a.Format);
+        Cardinal init = a.Init;
+        if (k.Cele(sekce, klic(n, "init"), 0, 0xFFFFFF, init, rozsahInit)) {
+            const int v = SignedInit(init);
+            if (v >= (v_.Proud ? 0 : -10000) && v <= (v_.Proud ? 20000 : 10000) && CeleNaZnamenkove(v) == init)
+                a.Init = init;
+            else
+                k.Odmitni(klic(n, "init"), rozsahInit);
+        }
+        k.Cele(sekce, klic(n, "platnost"), 0, 254, a.Platnost);
     }
 }
 

@@ -513,7 +513,7 @@ void TFormPwm::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
     if (v_.VstupyCitace)
         k.Maska(sekceVstupu, [](int n) { return klic("DIN%1 - hodnota aktivovaného vstupu", n); }, 2, c.DIN_Negace);
     for (int n = 0; n < v_.Bloku; ++n)
-        k.Cele(sekceRezimu, klic("DOUT%1 - režim", n), 0, 1, c.DOUT_Rezim[n]);
+        k.KodSeznamu(sekceRezimu, klic("DOUT%1 - režim", n), 1, c.DOUT_Rezim[n]);
     k.Maska(sekceRezimu, [](int n) { return klic("DOUT%1 - hodnota pro aktivaci výstupu", n); }, v_.Bloku, c.DOUT_Negace);
     k.Maska(sekceVystupu, [](int n) { return klic("DOUT%1 - počáteční stav", n); }, v_.Bloku, c.DOUT_Init);
     k.Cele(sekceVystupu, QStringLiteral("DOUT - doba platnosti [s]"), 0, TDobaPlatnosti::MaxCfg, c.DOUT_Platnost);

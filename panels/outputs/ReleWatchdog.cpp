@@ -316,7 +316,7 @@ void TFormRele::NactiVlastniCfg(const TIniSoubor& ini, TModul_Cfg& c)
 {
     TCfgKlice k = KliceCfg(ini);
     for (int n = 0; n < 2; ++n)
-        k.Cele(sekce, klic(n, "režim"), 0, 2, c.DOUT_Rezim[n]);
+        k.KodSeznamu(sekce, klic(n, "režim"), 2, c.DOUT_Rezim[n]);
     for (int n = 0; n < 2; ++n)
         k.Cele(sekce, klic(n, "doba inicializace"), 1, 999999, c.DOUT_DobaInit[n]);
     for (int n = 0; n < 2; ++n)

@@ -503,12 +503,19 @@ private slots:
         QTest::newRow("address abc refused")
             << "FL5121_v300" << Cp1250(QStringLiteral("[Komunikační parametry]\r\nAdresa = abc\r\n"))
             << "Chyba parametru Adresa (1-254)" << 4 << 3 << 3 << 0 << 50;
+        // A voltage input takes only the codes of its list, a current input only 6 and 13.
         QTest::newRow("range 14 refused, the rest loads")
             << "FL5121_v300" << Cp1250(QStringLiteral("[Komunikační parametry]\r\n[Analogové vstupy]\r\nAIN0 - rozsah = 14\r\nAIN11 - rozsah = 13\r\n"))
-            << "Chyba parametru AIN0 - rozsah (0-13)" << 4 << 3 << 13 << 0 << 50;
+            << "Chyba parametru AIN0 - rozsah (0-5, 7-12)" << 4 << 3 << 13 << 0 << 50;
+        QTest::newRow("current code on a voltage input refused")
+            << "FL5121_v300" << Cp1250(QStringLiteral("[Komunikační parametry]\r\n[Analogové vstupy]\r\nAIN0 - rozsah = 6\r\nAIN11 - rozsah = 13\r\n"))
+            << "Chyba parametru AIN0 - rozsah (0-5, 7-12)" << 4 << 3 << 13 << 0 << 50;
+        QTest::newRow("voltage code on a current input refused")
+            << "FL5121_v300" << Cp1250(QStringLiteral("[Komunikační parametry]\r\n[Analogové vstupy]\r\nAIN11 - rozsah = 12\r\n"))
+            << "Chyba parametru AIN11 - rozsah (6, 13)" << 4 << 3 << 3 << 0 << 50;
         QTest::newRow("validity 256 refused")
             << "FL5121_v300" << Cp1250(QStringLiteral("[Modul]\r\n[Digitální výstupy]\r\nDoba platnosti [s] = 256\r\n"))
-            << "Chyba parametru Doba platnosti [s] (0-255)" << 4 << 3 << 3 << 0 << 50;
+            << "Chyba parametru Doba platnosti [s] (0-254)" << 4 << 3 << 3 << 0 << 50;
         QTest::newRow("403 1.0x: no AIN11, no validity key")
             << "FL403_v100" << Cp1250(QStringLiteral("[Modul]\r\n[Analogové vstupy]\r\nAIN0 - rozsah = 13\r\nAIN11 - rozsah = 1\r\n[Digitální výstupy]\r\nDoba platnosti [s] = 9\r\n"))
             << "OK" << 4 << 13 << 3 << 0 << 50;

@@ -143,6 +143,61 @@ private slots:
         QCOMPARE(c, 9);
     }
 
+    // A list code: any byte loads (the list keeps what it has no item for); beyond a byte the
+    // refusal names the items' codes.
+    void kodSeznamu()
+    {
+        const TIniSoubor i = ini(QStringLiteral("A = 200\nB = 256\nC = -1\n"));
+        TCfgKlice k(i);
+        std::uint8_t a = 0, b = 1, c = 2;
+        QVERIFY(k.KodSeznamu(S, QStringLiteral("A"), 5, a));
+        QCOMPARE(a, std::uint8_t(200));
+        QVERIFY(!k.KodSeznamu(S, QStringLiteral("B"), 5, b));
+        QVERIFY(!k.KodSeznamu(S, QStringLiteral("C"), 5, c));
+        QCOMPARE(b, std::uint8_t(1));
+        QCOMPARE(c, std::uint8_t(2));
+        QCOMPARE(k.PrvniKlic(), QStringLiteral("B"));
+        QCOMPARE(k.PrvniRozsah(), QStringLiteral("0-5"));
+    }
+
+    // Keys checked together: all of them load, or none and the named key is refused; a key
+    // refused on its own keeps its field while the group's check sees the current value.
+    void spolecne_data()
+    {
+        QTest::addColumn<QString>("obsah");
+        QTest::addColumn<int>("od");
+        QTest::addColumn<int>("doHodnota");
+        QTest::addColumn<QString>("odmitnuty");
+        QTest::newRow("both load") << "Od = 5\nDo = 8\n" << 5 << 8 << "";
+        QTest::newRow("one loads") << "Do = 30\n" << 10 << 30 << "";
+        QTest::newRow("crossing") << "Od = 25\n" << 10 << 20 << "Od";
+        QTest::newRow("crossing both") << "Od = 9\nDo = 3\n" << 10 << 20 << "Od";
+        QTest::newRow("one refused alone") << "Od = x\nDo = 15\n" << 10 << 15 << "Od";
+        QTest::newRow("refused alone, then crossing") << "Od = x\nDo = 5\n" << 10 << 20 << "Od";
+    }
+    void spolecne()
+    {
+        QFETCH(QString, obsah);
+        QFETCH(int, od);
+        QFETCH(int, doHodnota);
+        QFETCH(QString, odmitnuty);
+        struct TMez {
+            int Od = 10, Do = 20;
+        } m;
+        const TIniSoubor i = ini(obsah);
+        TCfgKlice k(i);
+        k.Spolecne<TMez>(
+            m,
+            [&](TMez& n) {
+                k.Cele(S, QStringLiteral("Od"), 0, 100, n.Od);
+                k.Cele(S, QStringLiteral("Do"), 0, 100, n.Do);
+            },
+            [](const TMez& n) { return n.Od < n.Do; }, QStringLiteral("Od"), QStringLiteral("Od < Do"));
+        QCOMPARE(m.Od, od);
+        QCOMPARE(m.Do, doHodnota);
+        QCOMPARE(k.PrvniKlic(), odmitnuty.isEmpty() ? QString() : odmitnuty);
+    }
+
     void prvniOdmitnuty()
     {
         // Later refusals still keep their fields but are not reported again.

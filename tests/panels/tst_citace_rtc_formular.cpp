@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(c.CNT[0].Filtr, 0);
 
         for (const auto& [radek, chyba] : {std::pair{"Adresa = 300", "Chyba parametru Adresa (1-254)"},
-                                          {"CNT0 - aktivní hrana = 5", "Chyba parametru CNT0 - aktivní hrana (0-1)"},
+                                          {"CNT0 - aktivní hrana = 300", "Chyba parametru CNT0 - aktivní hrana (0-1)"},
                                           {"Rok = x", "Chyba parametru Rok (2000-2099)"}}) {
             QString s = souborCfg("FL-637", 8, true);
             const QString klic = QString::fromUtf8(radek).section(QLatin1Char('='), 0, 0);

@@ -720,18 +720,20 @@ private slots:
                                            QString::fromUtf8(radek) + QStringLiteral("\r\n"))
                                  << QString::fromUtf8(chyba) << 20 << 2;
         };
-        r357("FL-357 formát 4", "AOUT0 - formát = 4", "Chyba parametru AOUT0 - formát (0-3)");
-        r357("FL-357 rozsah 7", "AOUT0 - rozsah = 7", "Chyba parametru AOUT0 - rozsah (0-3)");
-        r357("FL-357 platnost 300", "AOUT1 - platnost = 300", "Chyba parametru AOUT1 - platnost (0-255)");
-        r357("FL-357 init abc", "AOUT0 - init = abc", "Chyba parametru AOUT0 - init (0-16777215)");
+        r357("FL-357 formát 256", "AOUT0 - formát = 256", "Chyba parametru AOUT0 - formát (0-3)");
+        r357("FL-357 rozsah 300", "AOUT0 - rozsah = 300", "Chyba parametru AOUT0 - rozsah (0-3)");
+        r357("FL-357 platnost 300", "AOUT1 - platnost = 300", "Chyba parametru AOUT1 - platnost (0-254)");
+        r357("FL-357 init abc", "AOUT0 - init = abc", "Chyba parametru AOUT0 - init (+/-10000)");
+        // The raw form of 10001, which the tab refuses.
+        r357("FL-357 init 10001", "AOUT0 - init = 10001", "Chyba parametru AOUT0 - init (+/-10000)");
         const auto r245 = [](const char* jmeno, const char* radky, const char* chyba) {
             QTest::newRow(jmeno) << "FL245_v300" << "FL-245  " << cfg245
                                  << Cp1250(QStringLiteral("[Modul]\r\nTyp = FL-245\r\n") + QString::fromUtf8(radky))
                                  << QString::fromUtf8(chyba) << -1 << -1;
         };
         r245("FL-245 missing keys", "", "");
-        r245("FL-245 rozsah 7", "[Analogové výstupy]\r\nAOUT0 - rozsah = 7\r\n", "Chyba parametru AOUT0 - rozsah (0-3)");
-        r245("FL-245 init abc", "[Analogové výstupy]\r\nAOUT0 - init = abc\r\n", "Chyba parametru AOUT0 - init (0-16777215)");
+        r245("FL-245 rozsah 300", "[Analogové výstupy]\r\nAOUT0 - rozsah = 300\r\n", "Chyba parametru AOUT0 - rozsah (0-3)");
+        r245("FL-245 init abc", "[Analogové výstupy]\r\nAOUT0 - init = abc\r\n", "Chyba parametru AOUT0 - init (+/-10000)");
         r245("FL-245 adresa 300", "[Komunikační parametry]\r\nAdresa = 300\r\n", "Chyba parametru Adresa (1-254)");
     }
     void cfgKlice()

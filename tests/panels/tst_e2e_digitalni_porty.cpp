@@ -498,7 +498,7 @@ private slots:
         QCOMPARE(prvek<QComboBox>(QStringLiteral("ComboBox13"))->currentIndex(), 0);
         // 300 s is not cut to 44 s.
         NactiCfgObsah(p, adresar.path(), Cp1250(sekce + QStringLiteral("\r\nDoba platnosti [s] = 300\r\n")));
-        QCOMPARE(sim.Panel->TextStavu(), QStringLiteral("Chyba parametru Doba platnosti [s] (0-255)"));
+        QCOMPARE(sim.Panel->TextStavu(), QStringLiteral("Chyba parametru Doba platnosti [s] (0-254)"));
         QCOMPARE(prvek<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("30"));
         // The first refused key of the file is named.
         NactiCfgObsah(p, adresar.path(),

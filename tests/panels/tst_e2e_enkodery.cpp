@@ -608,7 +608,7 @@ private slots:
         QTest::newRow("FL-923 rozsah 0") << "FL-923" << c923 << "CNT1 - rozsah čítání = 0"
                                          << "CNT1 - rozsah čítání = 4294967295"
                                          << QStringLiteral("Chyba parametru CNT1 - rozsah čítání (1-4294967295)");
-        QTest::newRow("FL-923 režim 9") << "FL-923" << c923 << "CNT1 - režim = 9"
+        QTest::newRow("FL-923 režim 256") << "FL-923" << c923 << "CNT1 - režim = 256"
                                         << "CNT1 - režim = 4" << QStringLiteral("Chyba parametru CNT1 - režim (0-5)");
         QTest::newRow("FL-923 restart text") << "FL-923" << c923 << "CNT  - činnost čítačů po restartu = x"
                                              << "CNT  - činnost čítačů po restartu = 0"
@@ -619,7 +619,7 @@ private slots:
         QTest::newRow("FL-715 interval") << "FL-715" << c714 << "CNT0 - interval = 40000"
                                          << "CNT0 - interval = 32767"
                                          << QStringLiteral("Chyba parametru CNT0 - interval (1-32767)");
-        QTest::newRow("FL-715 čítání 3") << "FL-715" << c714 << "CNT0 - čítání po zapnutí = 3"
+        QTest::newRow("FL-715 čítání 300") << "FL-715" << c714 << "CNT0 - čítání po zapnutí = 300"
                                          << "CNT0 - čítání po zapnutí = 0"
                                          << QStringLiteral("Chyba parametru CNT0 - čítání po zapnutí (0-2)");
     }

@@ -395,7 +395,7 @@ private slots:
         QTest::addColumn<QString>("chyba");
         QTest::newRow("address 300") << "Komunikační parametry" << "Adresa = 300" << "Chyba parametru Adresa (1-254)";
         QTest::newRow("period abc") << "PWM výstupy" << "PWM3 - perioda [ms] = abc" << "Chyba parametru PWM3 - perioda [ms] (1-65535)";
-        QTest::newRow("mode 2") << "Režim digitálních výstupů" << "DOUT3 - režim = 2" << "Chyba parametru DOUT3 - režim (0-1)";
+        QTest::newRow("mode 256") << "Režim digitálních výstupů" << "DOUT3 - režim = 256" << "Chyba parametru DOUT3 - režim (0-1)";
         QTest::newRow("all good") << "PWM výstupy" << "PWM3 - jednotka = 1" << "";
     }
     void cfgFL252()

@@ -153,7 +153,7 @@ private slots:
         QTest::newRow("režim 257") << "DOUT0 - režim = 257" << "Chyba parametru DOUT0 - režim (0-2)";
         QTest::newRow("doba 0") << "DOUT1 - doba aktivace = 0" << "Chyba parametru DOUT1 - doba aktivace (1-999999)";
         QTest::newRow("doba abc") << "DOUT0 - doba inicializace = abc" << "Chyba parametru DOUT0 - doba inicializace (1-999999)";
-        QTest::newRow("platnost 300") << "Doba platnosti [s] = 300" << "Chyba parametru Doba platnosti [s] (0-255)";
+        QTest::newRow("platnost 300") << "Doba platnosti [s] = 300" << "Chyba parametru Doba platnosti [s] (0-254)";
     }
     // A refused value keeps the current one; missing bit keys clear their bits, missing
     // numbers keep theirs.

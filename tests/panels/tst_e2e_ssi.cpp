@@ -509,7 +509,7 @@ private slots:
         if (jeden) {
             zmenene = bajty;
             zmenene.replace(Cp1250(QStringLiteral("DOUT0 - režim výstupu = timeout SSI (při vypršení timeoutu = hodnota 1)")),
-                            Cp1250(QStringLiteral("DOUT0 - režim výstupu = 9")));
+                            Cp1250(QStringLiteral("DOUT0 - režim výstupu = 300")));
             zmenene.replace(Cp1250(QStringLiteral("DOUT1 - režim výstupu = komparátor SSI vně mezí  &  bez timeoutu SSI (= hodnota 1)")),
                             Cp1250(QStringLiteral("DOUT1 - režim výstupu = 2")));
             QVERIFY(h.open(QIODevice::WriteOnly | QIODevice::Truncate));

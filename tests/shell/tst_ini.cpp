@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -382,6 +383,46 @@ private slots:
         QVERIFY(text.startsWith("; settings\r\n[Log]\r\nStupeň=7\r\n\r\n[Vyhledat]\r\nRozhraní=6\r\n"
                                 "Můj klíč=zůstane\r\nPouze jedna adresa=1\r\n"));
         QVERIFY(text.endsWith("MBTCP/LAN timeout=1000\r\n\r\n[Jiné]\r\na = b\r\n"));
+    }
+
+    // A file at the size bound made of half a million section lines: a key is found without
+    // scanning the file, the first of repeated sections and keys counts, and keys written into
+    // the first section (moving every line after it) are found in their new places.
+    void velkySouborHledaRychle()
+    {
+        QByteArray data = "[Modul]\r\nTyp=prvni\r\n\r\n";
+        data += QByteArray("[\n").repeated(500000);
+        data += "[modul]\nTyp=druhy\n[Komunikační parametry]\nAdresa=5\nadresa=6\n";
+        QVERIFY(data.size() <= TIniSoubor::MaxVelikostIni);
+        const QString cesta = Cesta("sekce.cfg");
+        Zapis(cesta, data);
+
+        QElapsedTimer t;
+        t.start();
+        TIniSoubor ini;
+        QCOMPARE(ini.Nacti(cesta), TIniSoubor::TNacteni::Nacteno);
+        const qint64 nacteni = t.restart();
+        // A scan of the file per look-up takes seconds for these.
+        for (int i = 0; i < 2000; ++i)
+            QCOMPARE(ini.CtiInteger("KOMUNIKAČNÍ PARAMETRY", "Adresa", 0), 5);
+        const qint64 hledani = t.elapsed();
+        QVERIFY2(hledani < 250, qPrintable(QString::number(hledani) + " ms"));
+        QVERIFY2(nacteni < 3000, qPrintable(QString::number(nacteni) + " ms"));
+
+        QCOMPARE(ini.CtiText("Modul", "Typ"), QString("prvni"));
+        QCOMPARE(ini.Sekce(), QStringList({"Modul", "", "Komunikační parametry"}));
+        QCOMPARE(ini.Klice("komunikační parametry"), QStringList({"Adresa"}));
+        for (int i = 0; i < 5; ++i)
+            ini.ZapisInteger("modul", "N" + QString::number(i), i);
+        ini.ZapisInteger("Komunikační parametry", "ADRESA", 7);
+        ini.ZapisText("Nová", "x", "y");
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(ini.CtiInteger("Modul", "n" + QString::number(i), -1), i);
+        QCOMPARE(ini.CtiInteger("Komunikační parametry", "Adresa", 0), 7);
+        QCOMPARE(ini.CtiText("nová", "X"), QString("y"));
+        const QString text = ini.Text();
+        QVERIFY(text.startsWith("[Modul]\r\nTyp=prvni\r\nN0=0\r\nN1=1\r\nN2=2\r\nN3=3\r\nN4=4\r\n\r\n[\r\n"));
+        QVERIFY(text.endsWith("[Komunikační parametry]\r\nAdresa=7\r\nadresa=6\r\n\r\n[Nová]\r\nx=y\r\n"));
     }
 
     void nelzeCistNelzeZapsat()
