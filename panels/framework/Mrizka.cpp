@@ -15,6 +15,19 @@ namespace {
 // Characters a stretching last column keeps at least (it wraps what is longer).
 constexpr int NejmensiRoztazeny = 16;
 
+// Where a cell's text goes inside the cell the grid hands its delegate (the grid line is
+// off it already): the item view's text margin on either side and one pixel above and below.
+// The wrapped cells draw there and the row heights are worked out from it.
+int OkrajTextu(const QWidget* w)
+{
+    return w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+}
+QRect MistoTextu(const QWidget* w, const QRect& bunka)
+{
+    const int okraj = OkrajTextu(w);
+    return bunka.adjusted(okraj, 1, -okraj, -1);
+}
+
 // The grid's last column takes the width left over and wraps its texts.
 bool roztahuje(const QTableWidget* m, int sloupec)
 {
@@ -274,7 +287,8 @@ public:
         p->setPen(o.palette.color(o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
                                   o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         p->setClipRect(o.rect);
-        p->drawText(o.rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        const QWidget* mrizka = w ? w : qobject_cast<const QWidget*>(parent());
+        p->drawText(MistoTextu(mrizka, o.rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
         p->restore();
     }
 };
@@ -298,6 +312,7 @@ void radky(QTableWidget* m, int od, int po)
     o->Vlastni.resize(n);
     o->Nastavene.resize(n);
     bool zmena = false;
+    bool zalomit = false;
     for (int r = std::max(0, od); r <= std::min(po, n - 1); ++r) {
         if (m->rowHeight(r) != o->Nastavene[r])
             o->Vlastni[r] = m->rowHeight(r);  // the panel gave the row this height
@@ -312,16 +327,20 @@ void radky(QTableWidget* m, int od, int po)
             const QFontMetrics fm(it->font());
             if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) + OkrajBunky(m) <= m->columnWidth(s))
                 continue;
-            // As the wrapped cell draws it: inside the cell shrunk by 2 pixels on every side.
-            const QRect r2 = fm.boundingRect(QRect(0, 0, std::max(1, m->columnWidth(s) - 4), 100000),
+            // Drawn by the wrapping cells (the plain ones would cut it with "..."), in the
+            // place they give the text; the row takes the height of the wrapped lines.
+            zalomit = true;
+            const int grid = m->showGrid() ? 1 : 0;
+            const QRect misto = MistoTextu(m, QRect(0, 0, m->columnWidth(s) - grid, 100000));
+            const QRect r2 = fm.boundingRect(QRect(0, 0, std::max(1, misto.width()), 100000),
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-            potreba = std::max(potreba, r2.height() + 4);
+            potreba = std::max(potreba, r2.height() + 2 + grid);
         }
+        if (zalomit && !dynamic_cast<TZalomenaBunka*>(m->itemDelegate()))
+            ZalamujBunky(m);
         o->Nastavene[r] = potreba;
         if (potreba == m->rowHeight(r))
             continue;
-        if (potreba > o->Vlastni[r] && !dynamic_cast<TZalomenaBunka*>(m->itemDelegate()))
-            ZalamujBunky(m);
         o->meni_ = true;
         m->setRowHeight(r, potreba);
         o->meni_ = false;

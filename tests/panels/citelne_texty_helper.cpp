@@ -277,9 +277,8 @@ public:
                     continue;
                 text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                // The cell as its delegate gets it (a grid's visual rectangle leaves out the line).
                 QRect bunka = v->visualRect(i);
-                if (tabulka && tabulka->showGrid())
-                    bunka.adjust(0, 0, -1, -1);
                 if (i.data(Qt::DecorationRole).isValid())
                     bunka.setLeft(bunka.left() + v->iconSize().width() + 4);
                 if (posunSvisle && (bunka.top() < 0 || bunka.bottom() > vp->height() - 1))
