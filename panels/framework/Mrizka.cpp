@@ -28,18 +28,30 @@ QRect MistoTextu(const QWidget* w, const QRect& bunka)
     return bunka.adjusted(okraj, 1, -okraj, -1);
 }
 
+// The least width of a stretching last column, in the grid's font.
+int nejmensiRoztazeny(const QTableWidget* m)
+{
+    return NejmensiRoztazeny * QFontMetrics(m->font()).averageCharWidth();
+}
+
 // The grid's last column takes the width left over and wraps its texts.
 bool roztahuje(const QTableWidget* m, int sloupec)
 {
     return sloupec == m->columnCount() - 1 && m->horizontalHeader()->stretchLastSection();
 }
 
+// A cell's text with its line breaks (CR LF, CR or LF) as LF, one break each.
+QString SJednotnymiZlomy(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // The width one cell's text needs on one line (the widest of its lines).
 int sirkaTextu(const QTableWidget* m, const QTableWidgetItem* it)
 {
-    QString text = it->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString text = SJednotnymiZlomy(it->text());
     const QFontMetrics fm(it->font());
     int sirka = 0;
     for (const QString& radek : text.split(QLatin1Char('\n')))
@@ -80,7 +92,7 @@ public:
         int zbyva = m_->viewport()->width();
         for (int s = 0; s < posledni; ++s)
             zbyva -= m_->columnWidth(s);
-        const int sirka = std::max(zbyva, NejmensiRoztazeny * QFontMetrics(m_->font()).averageCharWidth());
+        const int sirka = std::max(zbyva, nejmensiRoztazeny(m_));
         if (sirka == m_->columnWidth(posledni))
             return;
         meni_ = true;
@@ -197,8 +209,7 @@ void JenProCteni(QTableWidget* m)
 int OkrajBunky(const QTableWidget* m)
 {
     // The view's text margin on each side, the grid line and a little air.
-    const int okraj = m->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m) + 1;
-    return 2 * okraj + 6;
+    return 2 * OkrajTextu(m) + 6;
 }
 
 void SirkaSloupce(QTableWidget* m, int sloupec, const QStringList& texty, int nejmene)
@@ -219,7 +230,7 @@ void SirkaPodleSloupcu(QTableWidget* m)
 {
     int celkem = 2 * m->frameWidth();
     for (int s = 0; s < m->columnCount(); ++s)
-        celkem += roztahuje(m, s) ? NejmensiRoztazeny * QFontMetrics(m->font()).averageCharWidth() : m->columnWidth(s);
+        celkem += roztahuje(m, s) ? nejmensiRoztazeny(m) : m->columnWidth(s);
     if (roztahuje(m, m->columnCount() - 1))
         m->setMinimumWidth(celkem);
     else
@@ -274,9 +285,7 @@ public:
         initStyleOption(&o, index);
         // The cell's own text: the item view's display text has its line feeds turned into
         // line separators already, which would leave a CR LF as two breaks.
-        QString text = index.data(Qt::DisplayRole).toString();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString text = SJednotnymiZlomy(index.data(Qt::DisplayRole).toString());
         // The cell as the grid prepares it (background, grid state), then the text.
         o.text.clear();
         const QWidget* w = o.widget;
@@ -321,9 +330,7 @@ void radky(QTableWidget* m, int od, int po)
             const QTableWidgetItem* it = m->item(r, s);
             if (!it || it->text().isEmpty())
                 continue;
-            QString text = it->text();
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QString text = SJednotnymiZlomy(it->text());
             const QFontMetrics fm(it->font());
             if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) + OkrajBunky(m) <= m->columnWidth(s))
                 continue;
