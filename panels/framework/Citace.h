@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
-#include <vector>
 
 #include "BlokoveCteni.h"
 #include "Mrizka.h"
@@ -216,12 +215,10 @@ public:
     // was first filled) gets back the preset "0" its row started with.
     void Vypis(const TModul& m, Cardinal pritomne = 0xFFFFFFFFu)
     {
-        skryte_.resize(std::size_t(w_.Start.size()), false);
         for (int n = 0; n < w_.Start.size(); ++n) {
             const bool je = pritomne & (1u << n);
-            if (je && skryte_[std::size_t(n)])
+            if (je && !(ukazane_ & (1u << n)))
                 NastavBunku(w_.Nastaveni, 0, n + 1, QStringLiteral("0"));
-            skryte_[std::size_t(n)] = !je;
             if (je) {
                 NastavBunku(w_.Hodnoty, 1, n + 1, QString::number(m.Aktual.CNT_R[n]));
                 w_.Start[n]->setText(m.Aktual.CNT_Ctrl_R & (1u << n) ? QStringLiteral("Stop")
@@ -234,6 +231,7 @@ public:
             w_.Nastavit[n]->setVisible(je);
             w_.Vynulovat[n]->setVisible(je);
         }
+        ukazane_ = pritomne;
     }
     void StartStop(int n)
     {
@@ -268,5 +266,5 @@ private:
     std::shared_ptr<TStavT> stav_;
     TCitaceWidgety w_;
     bool chybaSeJmenem_ = false;
-    std::vector<bool> skryte_;  // counter n's row emptied as absent
+    Cardinal ukazane_ = 0xFFFFFFFFu;  // the counters the last Vypis showed (the others emptied)
 };
