@@ -15,6 +15,7 @@
 #include "CfgKlice.h"
 #include "IniSoubor.h"
 #include "TabulkaPanelu.h"
+#include "jednotky_panelu_helper.h"
 #include "panel_helper.h"
 #include "sim_panel_helper.h"
 
@@ -337,17 +338,8 @@ private slots:
     {
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("verze");
-        QSet<QString> jednotky;
-        for (const TRadekTabulkyPanelu& r : TabulkaPanelu()) {
-            const QString jednotka = QString::fromLatin1(r.Panel);
-            if (jednotky.contains(jednotka))
-                continue;
-            jednotky.insert(jednotka);
-            QString verze = QString::fromLatin1(r.Verze);
-            if (verze.size() == 3)
-                verze += QLatin1Char('0');
-            QTest::newRow(r.Panel) << QString::fromLatin1(r.Typ).trimmed() << verze;
-        }
+        for (const TJednotka& j : JednotkyPanelu())
+            QTest::newRow(qPrintable(j.Panel)) << j.Typ.trimmed() << j.Verze;
     }
     void ulozenyNactenyUlozeny()
     {

@@ -20,6 +20,7 @@
 #include "SimModule.h"
 #include "TabulkaPanelu.h"
 #include "models/SimEncoder.h"
+#include "jednotky_panelu_helper.h"
 #include "panel_helper.h"
 #include "sim_panel_helper.h"
 
@@ -94,9 +95,7 @@ private slots:
             if (panel != QLatin1String("FL923_v300") && panel != QLatin1String("FL714_v300"))
                 continue;
             const QString typ = QString::fromLatin1(r.Typ);
-            QString verze = QString::fromLatin1(r.Verze);
-            if (verze.size() == 3)
-                verze += QLatin1Char('0');
+            const QString verze = VerzeRadku(r);
             QTest::newRow(qPrintable(typ.trimmed() + QLatin1Char(' ') + verze)) << typ << verze << typ.trimmed();
         }
     }

@@ -5,10 +5,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
-#include <set>
-#include <string>
 
 #include "TabulkaPanelu.h"
+#include "jednotky_panelu_helper.h"
 #include "kolecko_helper.h"
 #include "panel_helper.h"
 
@@ -33,15 +32,8 @@ class TstGuiPanely : public QObject {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("verze");
-        std::set<std::string> videno;
-        for (const TRadekTabulkyPanelu& r : TabulkaPanelu()) {
-            if (!videno.insert(r.Panel).second)
-                continue;
-            QString verze = QString::fromLatin1(r.Verze);
-            if (verze.size() == 3)
-                verze += QLatin1Char('0');
-            QTest::newRow(r.Panel) << QString::fromLatin1(r.Panel) << QString::fromLatin1(r.Typ) << verze;
-        }
+        for (const TJednotka& j : JednotkyPanelu())
+            QTest::newRow(qPrintable(j.Panel)) << j.Panel << j.Typ << j.Verze;
     }
 
 private slots:

@@ -12,6 +12,7 @@
 
 #include "RegistrPanelu.h"
 #include "TabulkaPanelu.h"
+#include "jednotky_panelu_helper.h"
 #include "panel_helper.h"
 
 namespace {
@@ -28,24 +29,6 @@ const QSet<QString> restartSkryty{"FL361_v100", "FL361_v300"};
 
 const QStringList baudy7{"2400 Bd", "4800 Bd", "9600 Bd", "19200 Bd", "38400 Bd", "57600 Bd", "115200 Bd"};
 
-// Every panel of the opening table once, with the type and version of its first row.
-struct TJednotka {
-    QString Panel, Typ, Verze;
-};
-QList<TJednotka> jednotky()
-{
-    QList<TJednotka> r;
-    QSet<QString> videne;
-    for (const TRadekTabulkyPanelu& radek : TabulkaPanelu()) {
-        const QString panel = QString::fromLatin1(radek.Panel);
-        if (videne.contains(panel))
-            continue;
-        videne.insert(panel);
-        const QString verze = QString::fromLatin1(radek.Verze);
-        r.push_back({panel, QString::fromLatin1(radek.Typ), verze.size() == 3 ? verze + QLatin1Char('0') : verze});
-    }
-    return r;
-}
 } // namespace
 
 class TestSpolecnePrvky : public QObject {
@@ -61,7 +44,7 @@ private slots:
     // The table names fifty panels and every one of them is built.
     void vsechnyJednotky()
     {
-        const QList<TJednotka> j = jednotky();
+        const QList<TJednotka> j = JednotkyPanelu();
         QCOMPARE(j.size(), 50);
         f.Modul(5, QStringLiteral("FL-714  "), QStringLiteral("3.00"));
         QVERIFY(f.Otevri(QStringLiteral("FL714_v300"), false));  // registers every panel
@@ -84,7 +67,7 @@ private slots:
         QTest::addColumn<bool>("osmRychlosti");
         QTest::addColumn<int>("protokol");
         QTest::addColumn<bool>("bezRestartu");
-        for (const TJednotka& u : jednotky()) {
+        for (const TJednotka& u : JednotkyPanelu()) {
             const int protokol = jenLinqo.contains(u.Panel) ? JenLinqo : bezProtokolu.contains(u.Panel) ? Skryty : Volba;
             QTest::newRow(qPrintable(u.Panel)) << u.Panel << u.Typ << u.Verze << baud8.contains(u.Panel) << protokol
                                                << restartSkryty.contains(u.Panel);

@@ -31,6 +31,7 @@
 #include "TabulkaPanelu.h"
 #include "VstupyCitace.h"
 #include "citelne_texty_helper.h"
+#include "jednotky_panelu_helper.h"
 
 class TstVelikostOkna : public QObject {
     Q_OBJECT
@@ -165,9 +166,7 @@ private slots:
             for (const TRadekTabulkyPanelu& r : TabulkaPanelu()) {
                 if (!Vybrano(r))
                     continue;
-                QString verze = QString::fromLatin1(r.Verze);
-                if (verze.size() == 3)
-                    verze += QLatin1Char('0');
+                const QString verze = VerzeRadku(r);
                 const QString typ = QString::fromLatin1(r.Typ);
                 QTest::addRow("%s %s x%.2f", qPrintable(typ.trimmed()), qPrintable(verze), nasobek)
                     << nasobek << typ << verze;
