@@ -260,7 +260,18 @@ void OverBeziciJednu(TSimPanel& sim, TFormPanelu* p, int vystupu)
     QVERIFY(!p->findChild<QPushButton*>(QStringLiteral("Button5"))->isEnabled());
     QTRY_VERIFY(sim.Kolikrat({1, 64, {0, 1, 0, 0, 0}}) >= 2);
     p->PageControl1->setCurrentIndex(0);
-    QTest::qWait(30);
+    // A live cycle under way when the tab changed still ends (slowly in a sanitizer build):
+    // wait until the bus has been quiet for a while, then nothing more may come.
+    std::size_t posledni = sim.Zadosti().size();
+    QElapsedTimer ticho;
+    ticho.start();
+    QVERIFY(CekejNa([&] {
+        if (sim.Zadosti().size() != posledni) {
+            posledni = sim.Zadosti().size();
+            ticho.restart();
+        }
+        return ticho.elapsed() >= 60;
+    }));
     std::vector<int> vzory;
     for (const auto& [c, r, d] : sim.Zadosti())
         if (c == 1 && r == 64)
