@@ -81,11 +81,27 @@ TFormPanelu* TSimPanel::OtevriANacti()
     return Panel;
 }
 
+bool UtichniSbernici(const TSimPanel& sim, int tichoMs)
+{
+    std::size_t posledni = sim.Zadosti().size();
+    QElapsedTimer ticho;
+    ticho.start();
+    return CekejNa([&] {
+        if (sim.Zadosti().size() != posledni) {
+            posledni = sim.Zadosti().size();
+            ticho.restart();
+        }
+        return ticho.elapsed() >= tichoMs;
+    });
+}
+
 TFormPanelu* TSimPanel::OtevriAZtis(std::size_t pozadavku)
 {
     if (!OtevriANacti() || !sbernice_->waitForLog(pozadavku, 5000))
         return nullptr;
-    QTest::qWait(20);
+    // The last reply still has to reach the panel and be shown: serve display calls until
+    // the bus has been quiet for a while (a sanitizer build is slow to get there).
+    UtichniSbernici(*this);
     sbernice_->clearLog();
     Texty.clear();
     return Panel;
@@ -262,16 +278,7 @@ void OverBeziciJednu(TSimPanel& sim, TFormPanelu* p, int vystupu)
     p->PageControl1->setCurrentIndex(0);
     // A live cycle under way when the tab changed still ends (slowly in a sanitizer build):
     // wait until the bus has been quiet for a while, then nothing more may come.
-    std::size_t posledni = sim.Zadosti().size();
-    QElapsedTimer ticho;
-    ticho.start();
-    QVERIFY(CekejNa([&] {
-        if (sim.Zadosti().size() != posledni) {
-            posledni = sim.Zadosti().size();
-            ticho.restart();
-        }
-        return ticho.elapsed() >= 60;
-    }));
+    QVERIFY(UtichniSbernici(sim));
     std::vector<int> vzory;
     for (const auto& [c, r, d] : sim.Zadosti())
         if (c == 1 && r == 64)

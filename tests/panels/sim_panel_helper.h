@@ -100,6 +100,9 @@ void KonecTestuPanelu();
 QLocale CeskaCisla();
 // After each case: the window closed and the file dialog answers forgotten.
 void KonecPripadu(TSimPanel& sim);
+// Serves the panel's display calls until no request has gone out for `tichoMs` ms (false
+// when the bus never fell quiet within the usual wait).
+bool UtichniSbernici(const TSimPanel& sim, int tichoMs = 60);
 // Shows the panel's live-values tab, waits until `pozadavku` more requests went out, closes
 // the panel from the main window and gives the milliseconds the close took (-1: no requests).
 qint64 ZavriBehemZiveKarty(TSimPanel& sim, std::size_t pozadavku);
